@@ -1,0 +1,22 @@
+# Every dependency comes from Debian packages (scripts/setup installs them).
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED CONFIG)
+find_package(CURL REQUIRED)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+# Debian names the SDL satellite targets without the namespace in some versions.
+foreach(lib SDL2_ttf SDL2_mixer SDL2_image)
+  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib})
+    add_library(${lib}::${lib} ALIAS ${lib})
+  endif()
+endforeach()
+if(NOT TARGET SDL2::SDL2 AND TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Records every callback it receives into a shared journal.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>* journal, std::string id = "r") : log(journal), tag_(std::move(id)) {}
+    std::vector<std::string>* log;
+    std::string tag_;
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void FixedUpdate() override { Add("FixedUpdate"); }
+    void Update() override { Add("Update"); }
+    void LateUpdate() override { Add("LateUpdate"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+    void Add(const std::string& what) { log->push_back(tag_ + "." + what); }
+};
+
+}  // namespace
+
+TEST(SceneLifecycle, FirstFrameRunsCallbacksInOrder) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* go = scene.CreateObject("a");
+    auto* r = go->AddComponent<Recorder>(&log);
+    r->Invoke("Tick", 0.0f, [&] { log.push_back("invoke"); });
+    r->StartSequence([](std::vector<std::string>* l) -> Sequence {
+        l->push_back("seq.begin");
+        co_await NextFrame();
+        l->push_back("seq.frame");
+    }(&log));
+    scene.Frame(0.02f);  // exactly one fixed step
+    const std::vector<std::string> expected = {
+        "r.Awake", "r.OnEnable", "seq.begin", "r.Start", "r.FixedUpdate", "r.Update", "seq.frame", "invoke", "r.LateUpdate"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(SceneLifecycle, FixedStepsFollowAccumulatedScaledTime) {
+    Scene scene;
+    std::vector<std::string> log;
+    scene.CreateObject("a")->AddComponent<Recorder>(&log);
+    auto fixedCount = [&] { return std::count(log.begin(), log.end(), std::string("r.FixedUpdate")); };
+    scene.Step(60, 1.0f / 60.0f);  // one second: fifty steps
+    EXPECT_EQ(fixedCount(), 50);
+    log.clear();
+    scene.time.timeScale = 0.0f;
+    scene.Step(30, 1.0f / 60.0f);
+    EXPECT_EQ(fixedCount(), 0);
+    scene.time.timeScale = 0.3f;
+    scene.time.fixedDeltaTime = 0.02f * 0.3f;  // bullet time keeps fifty steps per real second
+    scene.Step(60, 1.0f / 60.0f);
+    EXPECT_NEAR(fixedCount(), 50, 1);
+}
+
+TEST(SceneLifecycle, InactiveObjectWakesOnFirstActivation) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* child = scene.CreateObject("child", parent);
+    parent->SetActive(false);
+    child->AddComponent<Recorder>(&log);
+    EXPECT_TRUE(log.empty());
+    scene.Frame(0.02f);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    log.clear();
+    child->SetActive(false);
+    child->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+    EXPECT_TRUE(child->activeSelf() == false && parent->activeInHierarchy());
+}
+
+TEST(SceneLifecycle, BuildScopeDefersAwakeUntilFieldsAreSet) {
+    Scene scene;
+    std::vector<std::string> log;
+    struct Probe : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Probe* p = nullptr;
+    {
+        auto scope = scene.Build();
+        p = scene.CreateObject("x")->AddComponent<Probe>();
+        p->value = 7;
+        EXPECT_EQ(p->seenInAwake, -1);
+    }
+    EXPECT_EQ(p->seenInAwake, 7);
+}
+
+TEST(SceneLifecycle, DestroyEndsComponentAndFreesAtFrameEnd) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* go = scene.CreateObject("a");
+    GameObject* child = scene.CreateObject("b", go);
+    child->AddComponent<Recorder>(&log, "child");
+    scene.Frame(0.0f);
+    log.clear();
+    scene.Destroy(go);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(scene.Find("a"), nullptr);
+    scene.Frame(0.016f);
+    EXPECT_EQ(scene.objectCount(), 0u);
+    EXPECT_EQ(scene.componentCount(), 0u);
+}
+
+TEST(SceneLifecycle, DisabledComponentSkipsUpdatesButKeepsObject) {
+    Scene scene;
+    std::vector<std::string> log;
+    auto* r = scene.CreateObject("a")->AddComponent<Recorder>(&log);
+    scene.Frame(0.0f);
+    log.clear();
+    r->SetEnabled(false);
+    scene.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+    log.clear();
+    r->SetEnabled(true);
+    scene.Frame(0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "r.Update", "r.LateUpdate"}));
+}
