@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Typed key-value settings (profile, options, progress). A key holds one value of one
+// type; reading it as another type yields the caller's default, so a renamed or
+// retyped setting degrades to its default instead of a garbage value.
+//
+// The typed getters and setters are non-virtual on purpose: default arguments on
+// virtual functions bind to the static type, and every back end should behave the
+// same way for defaults and type mismatches anyway.
+class SettingsStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // The store the app opened at start-up; tests set it themselves.
+    static SettingsStore* Instance;
+
+    SettingsStore() = default;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    virtual ~SettingsStore();
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+protected:
+    // nullptr when the key is absent. The pointer is valid until the next write.
+    virtual const Value* FindValue(const std::string& key) const = 0;
+    virtual void StoreValue(const std::string& key, Value value) = 0;
+    virtual void EraseValue(const std::string& key) = 0;
+    virtual void EraseAllValues() = 0;
+};
+
+}  // namespace engine
