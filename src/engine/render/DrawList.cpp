@@ -1,0 +1,178 @@
+#include "engine/render/DrawList.hpp"
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+namespace {
+
+uint32_t Tint(uint32_t rgba, uint32_t tint) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = (rgba >> shift) & 0xFFu;
+        const uint32_t t = (tint >> shift) & 0xFFu;
+        out |= ((c * t + 127u) / 255u) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+DrawList::DrawList() {
+    mesh_.vertices.reserve(4096);
+    mesh_.indices.reserve(8192);
+    commands_.reserve(64);
+}
+
+void DrawList::Clear() {
+    mesh_.Clear();
+    commands_.clear();
+    text_.clear();
+    space_ = RenderSpace::World;
+    runVertexStart_ = 0;
+    runIndexStart_ = 0;
+    textCount_ = 0;
+}
+
+void DrawList::CloseRun() {
+    const int vertexEnd = static_cast<int>(mesh_.vertices.size());
+    const int indexEnd = static_cast<int>(mesh_.indices.size());
+    if (indexEnd > runIndexStart_) {
+        Command c;
+        c.kind = Command::Kind::Triangles;
+        c.space = space_;
+        c.vertexStart = runVertexStart_;
+        c.vertexCount = vertexEnd - runVertexStart_;
+        c.indexStart = runIndexStart_;
+        c.indexCount = indexEnd - runIndexStart_;
+        commands_.push_back(c);
+    }
+    runVertexStart_ = vertexEnd;
+    runIndexStart_ = indexEnd;
+    mesh_.indexBase = vertexEnd;
+}
+
+void DrawList::SetSpace(RenderSpace space) {
+    if (space == space_) return;
+    CloseRun();
+    space_ = space;
+}
+
+void DrawList::SetPixelSize(float units) { tessellator_.SetPixelSize(units); }
+
+void DrawList::AddMesh(const Mesh& mesh, const Affine2& m, Color tint) {
+    // The hottest loop of a frame: grow once, then write through plain pointers.
+    const int base = mesh_.NextIndex();
+    const size_t vertexStart = mesh_.vertices.size();
+    const size_t indexStart = mesh_.indices.size();
+    const size_t vertexCount = mesh.vertices.size();
+    const size_t indexCount = mesh.indices.size();
+    mesh_.vertices.resize(vertexStart + vertexCount);
+    mesh_.indices.resize(indexStart + indexCount);
+    const Vertex* in = mesh.vertices.data();
+    Vertex* out = mesh_.vertices.data() + vertexStart;
+    const uint32_t tint8 = tint.ToRGBA8();
+    if (tint8 == 0xFFFFFFFFu) {
+        for (size_t i = 0; i < vertexCount; ++i) {
+            out[i] = {m.a * in[i].x + m.c * in[i].y + m.tx, m.b * in[i].x + m.d * in[i].y + m.ty, in[i].rgba};
+        }
+    } else {
+        for (size_t i = 0; i < vertexCount; ++i) {
+            out[i] = {m.a * in[i].x + m.c * in[i].y + m.tx, m.b * in[i].x + m.d * in[i].y + m.ty,
+                      Tint(in[i].rgba, tint8)};
+        }
+    }
+    const int* src = mesh.indices.data();
+    int* dst = mesh_.indices.data() + indexStart;
+    for (size_t i = 0; i < indexCount; ++i) dst[i] = base + src[i];
+}
+
+void DrawList::AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
+    const uint32_t rgba = color.ToRGBA8();
+    const int base = mesh_.NextIndex();
+    mesh_.vertices.push_back({a.x, a.y, rgba});
+    mesh_.vertices.push_back({b.x, b.y, rgba});
+    mesh_.vertices.push_back({c.x, c.y, rgba});
+    mesh_.PushTriangle(base, base + 1, base + 2);
+}
+
+void DrawList::AddQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
+    const uint32_t rgba = color.ToRGBA8();
+    const int base = mesh_.NextIndex();
+    mesh_.vertices.push_back({a.x, a.y, rgba});
+    mesh_.vertices.push_back({b.x, b.y, rgba});
+    mesh_.vertices.push_back({c.x, c.y, rgba});
+    mesh_.vertices.push_back({d.x, d.y, rgba});
+    mesh_.PushTriangle(base, base + 1, base + 2);
+    mesh_.PushTriangle(base, base + 2, base + 3);
+}
+
+void DrawList::AddLine(Vector2 a, Vector2 b, float width, Color color, LineCap cap) {
+    scratch_.clear();
+    scratch_.push_back(a);
+    scratch_.push_back(b);
+    StrokeStyle style(width, color, cap);
+    style.feather = tessellator_.featherWidth();
+    tessellator_.Stroke(mesh_, scratch_, style);
+}
+
+void DrawList::AddPolyline(std::span<const Vector2> points, const StrokeStyle& style) {
+    tessellator_.Stroke(mesh_, points, style);
+}
+
+void DrawList::AddCircle(Vector2 center, float radius, Color color) {
+    Shape s;
+    s.type = ShapeType::Circle;
+    s.center = center;
+    s.radius = radius;
+    s.style = ShapeStyle::Filled(color);
+    tessellator_.AddShape(mesh_, s);
+}
+
+void DrawList::AddShape(const Shape& shape) { tessellator_.AddShape(mesh_, shape); }
+
+void DrawList::AddText(std::string_view text, Vector2 position, const TextStyle& style) {
+    if (text.empty()) return;
+    CloseRun();
+    Command c;
+    c.kind = Command::Kind::Text;
+    c.space = space_;
+    c.textStart = static_cast<int>(text_.size());
+    c.textLength = static_cast<int>(text.size());
+    c.position = position;
+    c.style = style;
+    text_.append(text);
+    commands_.push_back(c);
+    ++textCount_;
+}
+
+void DrawList::Finish() { CloseRun(); }
+
+void DrawList::Submit(Renderer& renderer, const Camera* camera) {
+    Finish();
+    bool haveView = false;
+    RenderSpace current = RenderSpace::World;
+    for (const Command& c : commands_) {
+        if (c.space == RenderSpace::World && camera == nullptr) continue;
+        if (!haveView || c.space != current) {
+            if (c.space == RenderSpace::World) {
+                renderer.SetWorldView(*camera);
+            } else {
+                renderer.SetCanvasView();
+            }
+            current = c.space;
+            haveView = true;
+        }
+        if (c.kind == Command::Kind::Text) {
+            renderer.DrawText(TextOf(c), c.position, c.style);
+        } else {
+            renderer.DrawTriangles(
+                std::span<const Vertex>(mesh_.vertices.data() + c.vertexStart,
+                                        static_cast<size_t>(c.vertexCount)),
+                std::span<const int>(mesh_.indices.data() + c.indexStart, static_cast<size_t>(c.indexCount)));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+#include "engine/render/SdlRenderer.hpp"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/FontLocator.hpp"
+#include "engine/render/NullRenderer.hpp"
+#include "engine/render/TextCache.hpp"
+#include "engine/render/Window.hpp"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(Window& window, std::string& error) {
+    // Linear filtering for text scaled between its rasterised size and the drawn one.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        const std::string accelerated = SDL_GetError();
+        renderer = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
+        if (renderer == nullptr) {
+            error = "no renderer for the window (accelerated: " + accelerated +
+                    "; software: " + SDL_GetError() + ")";
+            return nullptr;
+        }
+        Log::Warning("no accelerated renderer (" + accelerated + "), drawing in software");
+    }
+    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+    out->StartText();
+    return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(SizeI size, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, std::max(size.width, 1), std::max(size.height, 1),
+                                                         32, SDL_PIXELFORMAT_RGBA32);
+    if (target == nullptr) {
+        error = std::string("cannot make an off-screen image: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (renderer == nullptr) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target));
+    out->StartText();
+    return out;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    textCache_.reset();
+    regular_.reset();
+    bold_.reset();
+    if (startedText_) TTF_Quit();
+    SDL_DestroyRenderer(renderer_);
+    if (target_ != nullptr) SDL_FreeSurface(target_);
+}
+
+void SdlRenderer::StartText() {
+    if (TTF_Init() != 0) {
+        textStatus_ = RenderStatus::Error(std::string("the font library did not start: ") + TTF_GetError());
+        Log::Warning(textStatus_.message);
+        return;
+    }
+    startedText_ = true;
+    const FontLocator::Match regular = FontLocator::Regular();
+    if (!regular.found()) {
+        textStatus_ = RenderStatus::Error(regular.error);
+        Log::Warning("text will not be drawn: " + regular.error);
+        return;
+    }
+    std::string error;
+    regular_ = Font::Open(regular.path, error);
+    if (regular_ == nullptr) {
+        textStatus_ = RenderStatus::Error(error);
+        Log::Warning("text will not be drawn: " + error);
+        return;
+    }
+    const FontLocator::Match bold = FontLocator::Bold();
+    if (bold.found()) bold_ = Font::Open(bold.path, error);
+    if (bold_ == nullptr)
+        Log::Warning("bold text falls back to the regular face: " + (bold.found() ? error : bold.error));
+    textCache_ = std::make_unique<TextCache>(renderer_, regular_.get(), bold_.get());
+}
+
+SizeI SdlRenderer::OutputSize() const {
+    SizeI size;
+    if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return {};
+    return size;
+}
+
+std::string SdlRenderer::backendName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "unknown";
+    return info.name;
+}
+
+bool SdlRenderer::isSoftware() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SdlRenderer::hasVsync() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void SdlRenderer::OnBeginFrame(Color clearColor) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const RectF v = Viewport();
+    // Keep world art that reaches past the 16:9 view off the bars.
+    const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                        static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
+                           255);
+    SDL_RenderFillRect(renderer_, &clip);
+}
+
+void SdlRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
+    staging_.resize(vertices.size());
+    const Affine2& m = view();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& out = staging_[i];
+        out.position = {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty};
+        out.color = {static_cast<Uint8>(v.rgba >> 24), static_cast<Uint8>(v.rgba >> 16),
+                     static_cast<Uint8>(v.rgba >> 8), static_cast<Uint8>(v.rgba)};
+        out.tex_coord = {0.0f, 0.0f};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color) {
+    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+}
+
+void SdlRenderer::OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) {
+    if (textCache_ == nullptr) return;
+    const float pixels = style.size * pixelsPerUnit();
+    if (pixels < 1.0f) return;
+    const int quantized = TextCache::QuantizePixels(pixels);
+    const float scale = pixels / static_cast<float>(quantized);
+    const int outline =
+        style.outlineWidth > 0.0f
+            ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * pixelsPerUnit() / scale)))
+            : 0;
+    const TextCache::Entry& e = textCache_->Get(text, quantized, style.bold, outline, style.align);
+    if (e.fill == nullptr) return;
+
+    const float w = static_cast<float>(e.fillSize.width) * scale;
+    const float h = static_cast<float>(e.fillSize.height) * scale;
+    const Vector2 anchor = view().Apply(position);
+    float x = anchor.x;
+    if (style.align == TextAlign::Center) x -= w * 0.5f;
+    if (style.align == TextAlign::Right) x -= w;
+    float y = anchor.y;
+    if (style.baseline == TextBaseline::Middle) y -= h * 0.5f;
+    if (style.baseline == TextBaseline::Bottom) y -= h;
+    // Whole pixels keep unscaled glyphs crisp.
+    if (std::fabs(scale - 1.0f) < 1e-3f) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+
+    if (style.shadowOffset.x != 0.0f || style.shadowOffset.y != 0.0f) {
+        const float k = pixelsPerUnit();
+        DrawTexture(e.fill, {x + style.shadowOffset.x * k, y + style.shadowOffset.y * k, w, h},
+                    style.shadowColor);
+    }
+    if (e.outline != nullptr) {
+        const float o = static_cast<float>(e.outlinePixels) * scale;
+        DrawTexture(e.outline,
+                    {x - o, y - o, static_cast<float>(e.outlineSize.width) * scale,
+                     static_cast<float>(e.outlineSize.height) * scale},
+                    style.outlineColor);
+    }
+    DrawTexture(e.fill, {x, y, w, h}, style.color);
+}
+
+Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
+    if (textCache_ == nullptr || text.empty() || size <= 0.0f) return NullRenderer::EstimateText(text, size);
+    // Measured at the size canvas text of this size is drawn at, so HUD layout matches
+    // the glyphs on screen.
+    const float scale = CanvasScale() > 0.0f ? CanvasScale() : 1.0f;
+    const float pixels = std::max(size * scale, 4.0f);
+    const int quantized = TextCache::QuantizePixels(pixels);
+    const SizeI box = textCache_->Measure(text, quantized, bold);
+    const float unitsPerRasterPixel = size / static_cast<float>(quantized);
+    return {static_cast<float>(box.width) * unitsPerRasterPixel,
+            static_cast<float>(box.height) * unitsPerRasterPixel};
+}
+
+void SdlRenderer::OnPresent() { SDL_RenderPresent(renderer_); }
+
+RenderStatus SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, SizeI& size) {
+    size = OutputSize();
+    if (size.width <= 0 || size.height <= 0) return RenderStatus::Error("the output has no pixels");
+    std::vector<Uint8> bytes(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4);
+    const int rc =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(), size.width * 4);
+    if (rc != 0) return RenderStatus::Error(std::string("cannot read the drawn frame: ") + SDL_GetError());
+    pixels.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Uint8* p = &bytes[i * 4];
+        pixels[i] = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+                    (static_cast<uint32_t>(p[2]) << 8) | 0xFFu;
+    }
+    return RenderStatus::Ok();
+}
+
+RenderStatus SdlRenderer::Screenshot(const std::string& path) {
+    std::vector<uint32_t> pixels;
+    SizeI size;
+    RenderStatus read = ReadPixels(pixels, size);
+    if (!read) return read;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return RenderStatus::Error(std::string("cannot make the image: ") + SDL_GetError());
+    for (int y = 0; y < size.height; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < size.width; ++x) {
+            const uint32_t c =
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(size.width) + static_cast<size_t>(x)];
+            row[x * 4 + 0] = static_cast<Uint8>(c >> 24);
+            row[x * 4 + 1] = static_cast<Uint8>(c >> 16);
+            row[x * 4 + 2] = static_cast<Uint8>(c >> 8);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    const int rc = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) return RenderStatus::Error("cannot write " + path + ": " + IMG_GetError());
+    return RenderStatus::Ok();
+}
+
+}  // namespace engine

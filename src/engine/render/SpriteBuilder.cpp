@@ -1,0 +1,101 @@
+#include "engine/render/SpriteBuilder.hpp"
+
+namespace engine {
+
+SpriteBuilder& SpriteBuilder::PixelSize(float units) {
+    tessellator_.SetPixelSize(units);
+    return *this;
+}
+
+SpriteBuilder& SpriteBuilder::FeatherPixels(float pixels) {
+    tessellator_.SetFeatherPixels(pixels);
+    return *this;
+}
+
+SpriteBuilder& SpriteBuilder::Polygon(std::span<const Vector2> points, const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::Polygon;
+    s.points.assign(points.begin(), points.end());
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Polygon(std::initializer_list<Vector2> points, const ShapeStyle& style) {
+    return Polygon(std::span<const Vector2>(points.begin(), points.size()), style);
+}
+
+SpriteBuilder& SpriteBuilder::Circle(Vector2 center, float radius, const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::Circle;
+    s.center = center;
+    s.radius = radius;
+    s.radii = {radius, radius};
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Ellipse(Vector2 center, Vector2 radii, float degrees, const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::Ellipse;
+    s.center = center;
+    s.radii = radii;
+    s.rotation = degrees;
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Capsule(Vector2 a, Vector2 b, float radius, const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::Capsule;
+    s.a = a;
+    s.b = b;
+    s.radius = radius;
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Polyline(std::span<const Vector2> points, float width, LineCap cap, bool closed,
+                                       const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::Polyline;
+    s.points.assign(points.begin(), points.end());
+    s.width = width;
+    s.cap = cap;
+    s.closed = closed;
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Polyline(std::initializer_list<Vector2> points, float width, LineCap cap,
+                                       bool closed, const ShapeStyle& style) {
+    return Polyline(std::span<const Vector2>(points.begin(), points.size()), width, cap, closed, style);
+}
+
+SpriteBuilder& SpriteBuilder::RoundedRect(Vector2 center, Vector2 size, float cornerRadius, float degrees,
+                                          const ShapeStyle& style) {
+    Shape s;
+    s.type = ShapeType::RoundedRect;
+    s.center = center;
+    s.size = size;
+    s.radius = cornerRadius;
+    s.rotation = degrees;
+    s.style = style;
+    return Add(std::move(s));
+}
+
+SpriteBuilder& SpriteBuilder::Add(Shape shape) {
+    shapes_.push_back(std::move(shape));
+    return *this;
+}
+
+Sprite SpriteBuilder::Build() {
+    Sprite sprite;
+    sprite.shapes_ = shapes_;
+    for (const Shape& s : shapes_) tessellator_.AddShape(sprite.mesh_, s);
+    for (const Vertex& v : sprite.mesh_.vertices) sprite.bounds_.Encapsulate({v.x, v.y});
+    sprite.mesh_.vertices.shrink_to_fit();
+    sprite.mesh_.indices.shrink_to_fit();
+    return sprite;
+}
+
+}  // namespace engine

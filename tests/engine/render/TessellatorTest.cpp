@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Mathf.hpp"
+#include "engine/render/SpriteBuilder.hpp"
+#include "engine/render/Tessellator.hpp"
+
+using namespace engine;
+
+namespace {
+
+float TriangleArea(const Mesh& m, size_t t) {
+    const Vertex& a = m.vertices[static_cast<size_t>(m.indices[t * 3])];
+    const Vertex& b = m.vertices[static_cast<size_t>(m.indices[t * 3 + 1])];
+    const Vertex& c = m.vertices[static_cast<size_t>(m.indices[t * 3 + 2])];
+    return 0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
+
+// Sum of unsigned triangle areas: equals the shape's area only if nothing overlaps.
+float CoveredArea(const Mesh& m) {
+    float sum = 0.0f;
+    for (size_t t = 0; t < m.indices.size() / 3; ++t) sum += std::fabs(TriangleArea(m, t));
+    return sum;
+}
+
+Tessellator Hard() {
+    Tessellator t;
+    t.SetFeatherPixels(0);
+    return t;
+}
+
+// A level's ground: a bumpy top with a cliff, a pit and flat runs, closed underneath.
+std::vector<Vector2> GroundOutline() {
+    std::vector<Vector2> p;
+    for (int i = 0; i <= 140; ++i) {
+        const float x = static_cast<float>(i) * 0.5f;
+        float y = 2.0f + std::sin(x * 0.7f) * 0.8f + std::sin(x * 2.3f) * 0.2f;
+        if (i > 40 && i < 50) y = 0.5f;   // a pit with vertical walls
+        if (i > 90 && i < 110) y = 3.0f;  // a flat run of collinear points
+        p.push_back({x, y});
+        if (i == 40 || i == 49) p.push_back({x, 0.5f});
+    }
+    p.push_back({70.0f, -5.0f});
+    p.push_back({35.0f, -5.0f});  // collinear with both bottom corners
+    p.push_back({0.0f, -5.0f});
+    return p;
+}
+
+std::vector<Vector2> Comb(int teeth) {
+    std::vector<Vector2> p{{0, 0}, {static_cast<float>(teeth) * 2.0f, 0}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        const float x = static_cast<float>(i) * 2.0f;
+        p.push_back({x + 2.0f, 5.0f});
+        p.push_back({x + 1.0f, 5.0f});
+        p.push_back({x + 1.0f, 1.0f});
+        p.push_back({x, 1.0f});
+    }
+    p.back() = {0.0f, 5.0f};
+    return p;
+}
+
+std::vector<Vector2> Star(int arms, float outer, float inner) {
+    std::vector<Vector2> p;
+    for (int i = 0; i < arms * 2; ++i) {
+        const float a = Mathf::PI * static_cast<float>(i) / static_cast<float>(arms);
+        const float r = i % 2 == 0 ? outer : inner;
+        p.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    return p;
+}
+
+std::vector<Vector2> Reversed(std::vector<Vector2> p) { return {p.rbegin(), p.rend()}; }
+
+}  // namespace
+
+TEST(Tessellator, EarClippingCoversExactlyTheShoelaceArea) {
+    const struct {
+        std::string name;
+        std::vector<Vector2> points;
+    } cases[] = {
+        {"triangle", {{0, 0}, {2, 0}, {0, 3}}},
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"L shape", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        {"clockwise L", Reversed({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}})},
+        {"star", Star(7, 2.0f, 0.6f)},
+        {"comb", Comb(12)},
+        {"ground outline", GroundOutline()},
+        {"clockwise ground", Reversed(GroundOutline())},
+        {"repeated points", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tessellator t = Hard();
+        Mesh mesh;
+        EXPECT_TRUE(t.FillPolygon(mesh, c.points, 0xFF0000FFu));
+        const float shoelace = std::fabs(Tessellator::SignedArea(c.points));
+        EXPECT_NEAR(CoveredArea(mesh), shoelace, shoelace * 1e-4f);
+        // Every ear turns the same way as the outline, so none is folded over.
+        const float sign = Tessellator::SignedArea(c.points) > 0 ? 1.0f : -1.0f;
+        for (size_t i = 0; i < mesh.indices.size() / 3; ++i) EXPECT_GE(TriangleArea(mesh, i) * sign, 0.0f);
+        EXPECT_LE(mesh.triangleCount(), static_cast<int>(c.points.size()) - 2);
+    }
+}
+
+TEST(Tessellator, BadOutlinesAreReportedNotHung) {
+    Tessellator t = Hard();
+    Mesh mesh;
+    const std::vector<Vector2> line{{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+    EXPECT_FALSE(t.FillPolygon(mesh, line, 0xFFFFFFFFu));
+    EXPECT_EQ(mesh.triangleCount(), 0);
+
+    const std::vector<Vector2> twoPoints{{0, 0}, {1, 0}};
+    EXPECT_FALSE(t.FillPolygon(mesh, twoPoints, 0xFFFFFFFFu));
+
+    // An outline that crosses itself; something is still drawn.
+    const std::vector<Vector2> bowTie{{0, 0}, {3, 0}, {3, 2}, {1, -1}, {0, 2}};
+    Mesh crossed;
+    EXPECT_FALSE(t.FillPolygon(crossed, bowTie, 0xFFFFFFFFu));
+    EXPECT_GT(crossed.triangleCount(), 0);
+}
+
+TEST(Tessellator, RoundShapesMatchTheirAreaAndStayOnTheCurve) {
+    Tessellator t = Hard();
+    const float r = 0.35f;
+
+    Shape circle;
+    circle.type = ShapeType::Circle;
+    circle.radius = r;
+    circle.center = {1, 2};
+    Mesh mesh;
+    t.AddShape(mesh, circle);
+    const int segments = t.SegmentsFor(r);
+    EXPECT_EQ(mesh.triangleCount(), segments - 2);
+    EXPECT_NEAR(CoveredArea(mesh), Mathf::PI * r * r, Mathf::PI * r * r * 0.01f);
+    for (const Vertex& v : mesh.vertices) EXPECT_NEAR(std::hypot(v.x - 1.0f, v.y - 2.0f), r, 1e-5f);
+    // A quarter pixel of chord error at most: the wheel of a bike needs a few dozen.
+    EXPECT_LE(r * (1.0f - std::cos(Mathf::PI / static_cast<float>(segments))), 0.25f * t.pixelSize() + 1e-6f);
+    EXPECT_GE(t.SegmentsFor(4.0f), t.SegmentsFor(0.1f));
+
+    const struct {
+        std::string name;
+        Shape shape;
+        float area;
+        float tolerance = 0.01f;  // of the area; tiny shapes are cut coarser
+    } cases[] = {
+        {"ellipse",
+         [] {
+             Shape s;
+             s.type = ShapeType::Ellipse;
+             s.radii = {0.4f, 0.1f};
+             s.rotation = 30;
+             return s;
+         }(),
+         Mathf::PI * 0.4f * 0.1f},
+        {"capsule",
+         [] {
+             Shape s;
+             s.type = ShapeType::Capsule;
+             s.a = {0, 0};
+             s.b = {0.3f, 0.4f};
+             s.radius = 0.06f;
+             return s;
+         }(),
+         Mathf::PI * 0.06f * 0.06f + 2 * 0.06f * 0.5f},
+        {"capsule with one end",
+         [] {
+             Shape s;
+             s.type = ShapeType::Capsule;
+             s.a = s.b = {1, 1};
+             s.radius = 0.1f;
+             return s;
+         }(),
+         Mathf::PI * 0.01f, 0.03f},
+        {"rounded rect",
+         [] {
+             Shape s;
+             s.type = ShapeType::RoundedRect;
+             s.size = {2.0f, 1.0f};
+             s.radius = 0.25f;
+             s.rotation = 15;
+             return s;
+         }(),
+         2.0f - (4.0f - Mathf::PI) * 0.0625f},
+        {"sharp rect",
+         [] {
+             Shape s;
+             s.type = ShapeType::RoundedRect;
+             s.size = {2.0f, 1.0f};
+             return s;
+         }(),
+         2.0f},
+        {"pill rect",
+         [] {
+             Shape s;
+             s.type = ShapeType::RoundedRect;
+             s.size = {2.0f, 1.0f};
+             s.radius = 9.0f;  // clamped to half the height
+             return s;
+         }(),
+         1.0f + Mathf::PI * 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh m;
+        t.AddShape(m, c.shape);
+        EXPECT_NEAR(CoveredArea(m), c.area, c.area * c.tolerance);
+    }
+}
+
+TEST(Tessellator, StrokesCoverWidthTimesLength) {
+    Tessellator t = Hard();
+    const std::vector<Vector2> straight{{0, 0}, {2, 0}};
+    const std::vector<Vector2> elbow{{0, 0}, {2, 0}, {2, 1}};
+    const std::vector<Vector2> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float w = 0.1f;
+    const struct {
+        std::string name;
+        std::vector<Vector2> points;
+        LineCap cap;
+        bool closed;
+        float area;
+    } cases[] = {
+        {"butt line", straight, LineCap::Butt, false, 2.0f * w},
+        {"round line", straight, LineCap::Round, false, 2.0f * w + Mathf::PI * w * w / 4},
+        {"mitred elbow", elbow, LineCap::Butt, false, 3.0f * w},
+        {"closed square", square, LineCap::Butt, true, 4.0f * w},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh m;
+        StrokeStyle style(w, Color::White(), c.cap);
+        style.closed = c.closed;
+        t.Stroke(m, c.points, style);
+        EXPECT_NEAR(CoveredArea(m), c.area, c.area * 0.01f);
+    }
+
+    // A tapering, fading stroke (a trail) carries both ends' widths and colours.
+    Mesh trail;
+    StrokeStyle fading(0.2f, Color::White(), LineCap::Butt);
+    fading.endWidth = 0.0f;
+    fading.endColor = Color::White().WithAlpha(0.0f);
+    t.Stroke(trail, straight, fading);
+    EXPECT_NEAR(CoveredArea(trail), 0.2f, 0.002f);
+    bool haveOpaque = false;
+    bool haveClear = false;
+    for (const Vertex& v : trail.vertices) {
+        haveOpaque |= (v.rgba & 0xFFu) == 0xFFu && v.x == 0.0f;
+        haveClear |= (v.rgba & 0xFFu) == 0x00u && v.x == 2.0f;
+    }
+    EXPECT_TRUE(haveOpaque);
+    EXPECT_TRUE(haveClear);
+}
+
+TEST(Tessellator, OutlinesStraddleTheEdgeAndSharpCornersAreBevelled) {
+    Tessellator t = Hard();
+    Shape square;
+    square.type = ShapeType::Polygon;
+    square.points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    square.style = ShapeStyle::OutlineOnly(Color::Black(), 0.1f);
+    Mesh band;
+    t.AddShape(band, square);
+    EXPECT_NEAR(CoveredArea(band), 1.1f * 1.1f - 0.9f * 0.9f, 1e-4f);
+
+    // A needle-thin spike: a mitre would poke out many widths past the tip.
+    Shape spike;
+    spike.type = ShapeType::Polygon;
+    spike.points = {{0, 0}, {1, 0}, {10, 0.3f}};
+    spike.style = ShapeStyle::Outlined(Color::White(), Color::Black(), 0.1f);
+    Mesh m;
+    t.AddShape(m, spike);
+    for (const Vertex& v : m.vertices) {
+        EXPECT_LE(v.x, 10.0f + 0.05f * 2.5f + 1e-4f);
+        EXPECT_GE(v.x, -0.05f * 2.5f - 1e-4f);
+    }
+}
+
+TEST(Tessellator, FeatherFadesOutsideTheShape) {
+    Tessellator t;
+    t.SetFeatherPixels(1.0f);
+    Shape c;
+    c.type = ShapeType::Circle;
+    c.radius = 0.5f;
+    c.style = ShapeStyle::Filled(Color::Red());
+    Mesh m;
+    t.AddShape(m, c);
+    int clear = 0;
+    for (const Vertex& v : m.vertices) {
+        const float d = std::hypot(v.x, v.y);
+        if ((v.rgba & 0xFFu) == 0) {
+            ++clear;
+            EXPECT_NEAR(d, 0.5f + t.featherWidth(), 1e-4f);
+            EXPECT_EQ(v.rgba & 0xFFFFFF00u, 0xFF000000u);  // red fading, not black
+        } else {
+            EXPECT_LE(d, 0.5f + 1e-4f);
+        }
+    }
+    EXPECT_GE(clear, t.SegmentsFor(0.5f));
+}
+
+TEST(SpriteBuilder, PaintsInOrderAndBoundsEverything) {
+    const Sprite sprite =
+        SpriteBuilder()
+            .FeatherPixels(0)
+            .Polygon({{-1, -1}, {1, -1}, {0, 1}}, ShapeStyle::Filled(Color::Red()))
+            .Circle({0, 2}, 0.5f, ShapeStyle::Outlined(Color::White(), Color::Black(), 0.2f))
+            .Build();
+    ASSERT_EQ(sprite.shapes().size(), 2u);
+    EXPECT_EQ(sprite.mesh().vertices.front().rgba, Color::Red().ToRGBA8());
+    EXPECT_EQ(sprite.mesh().vertices.back().rgba, Color::Black().ToRGBA8());
+    EXPECT_NEAR(sprite.bounds().min.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(sprite.bounds().max.y, 2.6f, 1e-3f);  // radius plus half the outline
+    EXPECT_NEAR(sprite.bounds().min.y, -1.0f, 1e-5f);
+    EXPECT_FALSE(sprite.isEmpty());
+}
