@@ -98,6 +98,8 @@ public:
         return nullptr;
     }
     size_t componentCount() const { return liveComponents_; }
+    // True while the destructor tears every object down (physics stays quiet then).
+    bool isTearingDown() const { return tearingDown_; }
     size_t objectCount() const { return liveObjects_; }
 
     // Drawing support: a new id per drawn frame, and how far the simulation has

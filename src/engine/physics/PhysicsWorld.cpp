@@ -1,0 +1,804 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Mathf.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Box2DMath.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Collision2D.hpp"
+#include "engine/physics/ContactRecorder.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+
+namespace engine {
+
+namespace {
+
+bool IsValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+
+const std::string& EmptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, const T* value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : recorder_(std::make_unique<ContactRecorder>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    world_->SetContactListener(recorder_.get());
+    world_->SetContactFilter(recorder_.get());
+    b2BodyDef ground;
+    groundBody_ = world_->CreateBody(&ground);
+    layerNames_[0] = "Default";
+    layerMasks_.fill(kAllLayers);
+    // Sized for a full race so that steps do not allocate once it is under way.
+    events_.reserve(512);
+    pairs_.reserve(256);
+    freePairs_.reserve(256);
+    batch_.reserve(512);
+    rayHits_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+    world_->SetGravity(ToB2(gravity));
+    // Sleeping bodies would otherwise hang where they are.
+    for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    }
+}
+
+Vector2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
+
+// --- layers ---------------------------------------------------------------------------
+
+void PhysicsWorld::SetLayerName(int layer, std::string name) {
+    if (!IsValidLayer(layer)) {
+        Log::Warning("physics: layer " + std::to_string(layer) + " is outside 0..31");
+        return;
+    }
+    layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
+int PhysicsWorld::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i) {
+        if (layerNames_[static_cast<size_t>(i)] == name) return i;
+    }
+    return -1;
+}
+
+const std::string& PhysicsWorld::LayerToName(int layer) const {
+    return IsValidLayer(layer) ? layerNames_[static_cast<size_t>(layer)] : EmptyName();
+}
+
+uint32_t PhysicsWorld::GetMask(std::initializer_list<std::string_view> names) const {
+    uint32_t mask = 0;
+    for (std::string_view n : names) {
+        const int layer = NameToLayer(n);
+        if (layer < 0) {
+            Log::Warning("physics: no layer is named '" + std::string(n) + "'");
+            continue;
+        }
+        mask |= 1u << layer;
+    }
+    return mask;
+}
+
+uint32_t PhysicsWorld::GetMask(const std::vector<std::string>& names) const {
+    uint32_t mask = 0;
+    for (const std::string& n : names) mask |= GetMask({std::string_view(n)});
+    return mask;
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (!IsValidLayer(layerA) || !IsValidLayer(layerB)) {
+        Log::Warning("physics: layer collision " + std::to_string(layerA) + "/" + std::to_string(layerB) +
+                     " names a layer outside 0..31");
+        return;
+    }
+    auto& a = layerMasks_[static_cast<size_t>(layerA)];
+    auto& b = layerMasks_[static_cast<size_t>(layerB)];
+    const uint32_t oldA = a;
+    const uint32_t oldB = b;
+    if (collide) {
+        a |= 1u << layerB;
+        b |= 1u << layerA;
+    } else {
+        a &= ~(1u << layerB);
+        b &= ~(1u << layerA);
+    }
+    if (a != oldA || b != oldB) ++filterVersion_;
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+    if (!IsValidLayer(layerA) || !IsValidLayer(layerB)) return false;
+    return ((layerMasks_[static_cast<size_t>(layerA)] >> layerB) & 1u) != 0;
+}
+
+uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    return IsValidLayer(layer) ? layerMasks_[static_cast<size_t>(layer)] : 0u;
+}
+
+// --- registration ---------------------------------------------------------------------
+
+void PhysicsWorld::Adopt(Scene& scene) {
+    if (scene_ == nullptr) scene_ = &scene;
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody2D* body) {
+    body->serial_ = nextSerial_++;
+    bodies_.push_back(body);
+    isWriteOrderStale_ = true;
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody2D* body) {
+    EraseValue(bodies_, body);
+    EraseValue(writeOrder_, body);
+    if (writingBody_ == body) writingBody_ = nullptr;
+}
+
+void PhysicsWorld::RegisterCollider(Collider2D* collider) {
+    uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[slot].collider = collider;
+    collider->slot_ = slot;
+    collider->generation_ = slots_[slot].generation;
+    collider->serial_ = nextSerial_++;
+    collider->pairIds_.reserve(8);  // a first touch mid-race must not allocate
+    colliders_.push_back(collider);
+}
+
+void PhysicsWorld::UnregisterCollider(Collider2D* collider) {
+    // Pairs are normally settled when the fixtures go; drop any left without calling back.
+    while (!collider->pairIds_.empty()) FreePair(collider->pairIds_.back());
+    ColliderSlot& slot = slots_[collider->slot_];
+    if (slot.collider == collider) {
+        slot.collider = nullptr;
+        ++slot.generation;
+        freeSlots_.push_back(collider->slot_);
+    }
+    EraseValue(colliders_, collider);
+}
+
+void PhysicsWorld::RegisterHinge(HingeJoint2D* hinge) { hinges_.push_back(hinge); }
+
+void PhysicsWorld::UnregisterHinge(HingeJoint2D* hinge) { EraseValue(hinges_, hinge); }
+
+void PhysicsWorld::OnBodyLeaving(Rigidbody2D* body) {
+    for (size_t i = 0; i < hinges_.size(); ++i) {
+        HingeJoint2D* h = hinges_[i];
+        if (h->joint_ != nullptr && (h->ownBody_ == body || h->connected_ == body)) h->Drop();
+    }
+}
+
+void PhysicsWorld::OnBodyReturned(Rigidbody2D* /*body*/) {
+    // Each hinge checks its own conditions; a returning body may complete any of them.
+    for (size_t i = 0; i < hinges_.size(); ++i) {
+        if (hinges_[i]->joint_ == nullptr) hinges_[i]->TryMake();
+    }
+}
+
+void PhysicsWorld::OnBodyDestroyed(Rigidbody2D* body) {
+    for (size_t i = 0; i < hinges_.size(); ++i) {
+        HingeJoint2D* h = hinges_[i];
+        if (h->connected_ == body) {
+            h->Drop();
+            h->connected_ = nullptr;
+            h->isConnectedLost_ = true;
+        } else if (h->ownBody_ == body) {
+            h->Drop();
+        }
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i]->attached_ == body) colliders_[i]->DetachFromBody();
+    }
+}
+
+// --- stepping -------------------------------------------------------------------------
+
+void PhysicsWorld::Sync() {
+    // Nothing here calls game code, so the lists cannot change under the loops.
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncToBox2D();
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncToBox2D();
+    for (size_t i = 0; i < hinges_.size(); ++i) hinges_[i]->SyncToBox2D();
+}
+
+void PhysicsWorld::SyncTransforms() { Sync(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    Sync();
+    for (Rigidbody2D* rb : bodies_) rb->wasAwakeBeforeStep_ = rb->body_ != nullptr && rb->body_->IsAwake();
+    lastStep_ = dt;
+    world_->Step(dt, velocityIterations, positionIterations);
+    ++stepCount_;
+    WriteBack();
+    const Batch batch = OpenBatch();
+    ConsumeEvents(batch.id);
+    ResolveBatch(batch);
+    DeliverStays();
+}
+
+void PhysicsWorld::RefreshWriteOrder() {
+    if (!isWriteOrderStale_ && !isDepthCheckDue_) return;
+    bool needsSort = isWriteOrderStale_;
+    if (isWriteOrderStale_) writeOrder_.assign(bodies_.begin(), bodies_.end());
+    for (Rigidbody2D* rb : writeOrder_) {
+        const int depth = rb->HierarchyDepth();
+        if (depth != rb->depth_) needsSort = true;
+        rb->depth_ = depth;
+    }
+    if (needsSort) {
+        std::sort(writeOrder_.begin(), writeOrder_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+            return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->serial_ < b->serial_;
+        });
+    }
+    isWriteOrderStale_ = false;
+    isDepthCheckDue_ = false;
+}
+
+void PhysicsWorld::WriteBack() {
+    // Parents first: writing a parent moves the transforms of bodies nested below it,
+    // which then write their own pose back over it.
+    RefreshWriteOrder();
+    ++transformWriteDepth_;
+    for (size_t i = 0; i < writeOrder_.size(); ++i) writeOrder_[i]->WriteBackPose();
+    --transformWriteDepth_;
+}
+
+bool PhysicsWorld::CallbacksMuted() const {
+    return muteDepth_ > 0 || (scene_ != nullptr && scene_->isTearingDown());
+}
+
+// --- contact bookkeeping --------------------------------------------------------------
+
+void PhysicsWorld::Record(b2Contact* contact, bool isBegin) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (a == nullptr || b == nullptr) return;
+    ContactEvent e;
+    e.slotA = a->slot_;
+    e.generationA = a->generation_;
+    e.slotB = b->slot_;
+    e.generationB = b->generation_;
+    e.isBegin = isBegin;
+    e.isSensor = fa->IsSensor() || fb->IsSensor();
+    if (isBegin && !e.isSensor) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = FromB2(wm.points[i]);
+        e.normal = FromB2(wm.normal);
+        e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
+        e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
+    }
+    events_.push_back(e);
+}
+
+Collider2D* PhysicsWorld::Resolve(uint32_t slot, uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const ColliderSlot& s = slots_[slot];
+    return s.generation == generation ? s.collider : nullptr;
+}
+
+PhysicsWorld::Batch PhysicsWorld::OpenBatch() {
+    if (nextBatchId_ == 0) ++nextBatchId_;
+    return {batch_.size(), nextBatchId_++};
+}
+
+void PhysicsWorld::ConsumeEvents(uint32_t batchId) {
+    // No game code runs in here, so nothing is appended while it reads.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        ContactEvent e = events_[i];
+        Collider2D* a = Resolve(e.slotA, e.generationA);
+        Collider2D* b = Resolve(e.slotB, e.generationB);
+        if (a == nullptr || b == nullptr || a == b) continue;
+        if (b->serial_ < a->serial_) {
+            std::swap(a, b);
+            std::swap(e.slotA, e.slotB);
+            std::swap(e.generationA, e.generationB);
+            std::swap(e.velocityA, e.velocityB);
+            e.normal = -e.normal;
+        }
+        int id = FindPair(a, b, e.isSensor);
+        if (e.isBegin) {
+            if (id < 0) id = CreatePair(a, b, e.isSensor);
+            PairRecord& r = pairs_[static_cast<size_t>(id)];
+            ++r.count;
+            if (!r.isSensor && !r.hasData) {
+                r.data = e;
+                r.hasData = true;
+            }
+        } else {
+            if (id < 0) continue;
+            PairRecord& r = pairs_[static_cast<size_t>(id)];
+            if (r.count > 0) --r.count;
+        }
+        PairRecord& r = pairs_[static_cast<size_t>(id)];
+        if (r.batchId != batchId) {
+            r.batchId = batchId;
+            batch_.push_back({static_cast<uint32_t>(id), r.generation});
+        }
+    }
+    events_.clear();
+}
+
+void PhysicsWorld::ListUnresolved(uint32_t batchId) {
+    // A pair that stopped touching but waits in an outer batch is settled now, while both
+    // colliders are certainly alive.
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        PairRecord& r = pairs_[i];
+        if (!r.isLive || r.count != 0 || r.batchId == batchId) continue;
+        r.batchId = batchId;
+        batch_.push_back({static_cast<uint32_t>(i), r.generation});
+    }
+}
+
+void PhysicsWorld::ResolveBatch(const Batch& batch) {
+    // Nested batches (started by callbacks) append past `end` and cut back to it.
+    const size_t end = batch_.size();
+    for (size_t i = batch.start; i < end; ++i) {
+        const BatchEntry entry = batch_[i];
+        if (entry.index >= pairs_.size()) continue;
+        PairRecord& r = pairs_[entry.index];
+        if (!r.isLive || r.generation != entry.generation) continue;
+        const int index = static_cast<int>(entry.index);
+        if (r.count > 0 && !r.hasEntered) {
+            r.hasEntered = true;
+            const PairRecord snapshot = r;
+            r.hasData = false;
+            if (snapshot.isSensor) {
+                DeliverTrigger(TriggerCall::Enter, index, snapshot);
+            } else {
+                DeliverCollision(index, snapshot);
+            }
+        } else if (r.count == 0) {
+            const PairRecord snapshot = r;
+            FreePair(index);
+            if (snapshot.hasEntered && snapshot.isSensor) DeliverTrigger(TriggerCall::Exit, index, snapshot);
+        } else {
+            r.hasData = false;
+        }
+    }
+    batch_.resize(batch.start);
+}
+
+void PhysicsWorld::DeliverStays() {
+    if (CallbacksMuted()) return;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        const PairRecord& r = pairs_[i];
+        if (!r.isLive || !r.isSensor || !r.hasEntered || r.count <= 0) continue;
+        const PairRecord snapshot = r;
+        DeliverTrigger(TriggerCall::Stay, static_cast<int>(i), snapshot);
+    }
+}
+
+int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b, bool isSensor) const {
+    const std::vector<int>& ids = a->pairIds_.size() <= b->pairIds_.size() ? a->pairIds_ : b->pairIds_;
+    for (int id : ids) {
+        const PairRecord& r = pairs_[static_cast<size_t>(id)];
+        if (r.isSensor == isSensor && r.slotA == a->slot_ && r.generationA == a->generation_ &&
+            r.slotB == b->slot_ && r.generationB == b->generation_) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+int PhysicsWorld::CreatePair(Collider2D* a, Collider2D* b, bool isSensor) {
+    int id = 0;
+    if (!freePairs_.empty()) {
+        id = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        id = static_cast<int>(pairs_.size());
+        pairs_.emplace_back();
+    }
+    PairRecord& r = pairs_[static_cast<size_t>(id)];
+    const uint32_t generation = r.generation + 1;
+    r = PairRecord{};
+    r.generation = generation;
+    r.isLive = true;
+    r.isSensor = isSensor;
+    r.slotA = a->slot_;
+    r.generationA = a->generation_;
+    r.slotB = b->slot_;
+    r.generationB = b->generation_;
+    a->pairIds_.push_back(id);
+    b->pairIds_.push_back(id);
+    return id;
+}
+
+void PhysicsWorld::FreePair(int index) {
+    PairRecord& r = pairs_[static_cast<size_t>(index)];
+    if (!r.isLive) return;
+    r.isLive = false;
+    ++r.generation;
+    for (Collider2D* c : {Resolve(r.slotA, r.generationA), Resolve(r.slotB, r.generationB)}) {
+        if (c == nullptr) continue;
+        auto it = std::find(c->pairIds_.begin(), c->pairIds_.end(), index);
+        if (it != c->pairIds_.end()) c->pairIds_.erase(it);
+    }
+    freePairs_.push_back(index);
+}
+
+template <class Fn>
+void PhysicsWorld::ForEachReceiver(uint32_t selfSlot, uint32_t selfGen, uint32_t otherSlot, uint32_t otherGen,
+                                   int pairIndex, uint32_t pairGen, bool needsLivePair, Fn&& fn) {
+    // Receivers: the collider's own object, then its body's object when that differs.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0;; ++i) {
+            Collider2D* self = Resolve(selfSlot, selfGen);
+            Collider2D* other = Resolve(otherSlot, otherGen);
+            if (self == nullptr || other == nullptr) return;
+            if (needsLivePair) {
+                const PairRecord& r = pairs_[static_cast<size_t>(pairIndex)];
+                if (!r.isLive || r.generation != pairGen || r.count <= 0) return;
+            }
+            GameObject* target = self->gameObject();
+            if (pass == 1) {
+                const Rigidbody2D* rb = self->attached_;
+                if (rb == nullptr || rb->gameObject() == target) break;
+                target = rb->gameObject();
+            }
+            if (target->isDestroyed()) break;
+            const auto& components = target->components();
+            if (i >= components.size()) break;
+            Component* c = components[i].get();
+            if (c->isDestroyed()) continue;
+            fn(c, self, other);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverTrigger(TriggerCall call, int pairIndex, const PairRecord& pair) {
+    if (CallbacksMuted()) return;
+    const bool needsLivePair = call != TriggerCall::Exit;
+    auto invoke = [call](Component* c, Collider2D* /*self*/, Collider2D* other) {
+        switch (call) {
+        case TriggerCall::Enter:
+            c->OnTriggerEnter2D(other);
+            break;
+        case TriggerCall::Stay:
+            c->OnTriggerStay2D(other);
+            break;
+        case TriggerCall::Exit:
+            c->OnTriggerExit2D(other);
+            break;
+        }
+    };
+    for (int side = 0; side < 2; ++side) {
+        const uint8_t bit = side == 0 ? 1 : 2;
+        if (call == TriggerCall::Enter) {
+            // A side removed by the other side's enter never hears of the pair at all;
+            // a side told of the enter is told of the exit.
+            PairRecord& live = pairs_[static_cast<size_t>(pairIndex)];
+            if (!live.isLive || live.generation != pair.generation) return;
+            live.enteredSides |= bit;
+        } else if ((pair.enteredSides & bit) == 0) {
+            continue;
+        }
+        if (side == 0) {
+            ForEachReceiver(pair.slotA, pair.generationA, pair.slotB, pair.generationB, pairIndex,
+                            pair.generation, needsLivePair, invoke);
+        } else {
+            ForEachReceiver(pair.slotB, pair.generationB, pair.slotA, pair.generationA, pairIndex,
+                            pair.generation, needsLivePair, invoke);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverCollision(int pairIndex, const PairRecord& pair) {
+    if (CallbacksMuted()) return;
+    const ContactEvent& d = pair.data;
+    for (int side = 0; side < 2; ++side) {
+        const bool receiverIsA = side == 0;
+        auto invoke = [&](Component* c, Collider2D* self, Collider2D* other) {
+            Collision2D collision;
+            collision.collider = other;
+            collision.otherCollider = self;
+            collision.rigidbody = other->attachedRigidbody();
+            collision.otherRigidbody = self->attachedRigidbody();
+            collision.normal = receiverIsA ? -d.normal : d.normal;
+            collision.relativeVelocity = receiverIsA ? d.velocityB - d.velocityA : d.velocityA - d.velocityB;
+            collision.contactCount = pair.hasData ? d.pointCount : 0;
+            for (int k = 0; k < collision.contactCount; ++k) collision.points[k] = d.points[k];
+            c->OnCollisionEnter2D(collision);
+        };
+        if (receiverIsA) {
+            ForEachReceiver(pair.slotA, pair.generationA, pair.slotB, pair.generationB, pairIndex,
+                            pair.generation, true, invoke);
+        } else {
+            ForEachReceiver(pair.slotB, pair.generationB, pair.slotA, pair.generationA, pairIndex,
+                            pair.generation, true, invoke);
+        }
+    }
+}
+
+// --- queries --------------------------------------------------------------------------
+
+bool PhysicsWorld::Accepts(const Collider2D* collider, bool isSensor, uint32_t layerMask,
+                           bool hitTriggers) const {
+    if (collider == nullptr) return false;
+    if (isSensor && !hitTriggers) return false;
+    return ((layerMask >> collider->layer()) & 1u) != 0;
+}
+
+namespace {
+
+RaycastHit2D MakeHit(Collider2D* collider, const b2Vec2& point, const b2Vec2& normal, float fraction,
+                     float reach) {
+    RaycastHit2D hit;
+    hit.collider = collider;
+    hit.point = FromB2(point);
+    hit.normal = FromB2(normal);
+    hit.fraction = fraction;
+    hit.distance = fraction * reach;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.transform = collider->transform();
+    return hit;
+}
+
+}  // namespace
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
+                                   bool hitTriggers) {
+    Sync();
+    const float length = direction.Magnitude();
+    if (length < 1e-6f || !(distance > 0.0f)) return {};
+    const float reach = std::min(distance, kMaxRayDistance);
+    const b2Vec2 p1 = ToB2(origin);
+    const b2Vec2 p2 = ToB2(origin + direction * (reach / length));
+    if ((p2 - p1).LengthSquared() <= 0.0f) return {};
+
+    struct Nearest final : b2RayCastCallback {
+        const PhysicsWorld* world = nullptr;
+        uint32_t mask = 0;
+        bool triggers = true;
+        b2Fixture* fixture = nullptr;
+        b2Vec2 point{0.0f, 0.0f};
+        b2Vec2 normal{0.0f, 0.0f};
+        float fraction = 1.0f;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            if (!world->Accepts(ColliderOf(f), f->IsSensor(), mask, triggers)) return -1.0f;
+            fixture = f;
+            point = p;
+            normal = n;
+            fraction = fr;
+            return fr;  // clip: only nearer hits are reported from here on
+        }
+    } cb;
+    cb.world = this;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    world_->RayCast(&cb, p1, p2);
+    if (cb.fixture == nullptr) return {};
+    return MakeHit(ColliderOf(cb.fixture), cb.point, cb.normal, cb.fraction, reach);
+}
+
+int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, RaycastHit2D* results,
+                             int capacity, uint32_t layerMask, bool hitTriggers) {
+    Sync();
+    if (results == nullptr || capacity <= 0) return 0;
+    const float length = direction.Magnitude();
+    if (length < 1e-6f || !(distance > 0.0f)) return 0;
+    const float reach = std::min(distance, kMaxRayDistance);
+    const b2Vec2 p1 = ToB2(origin);
+    const b2Vec2 p2 = ToB2(origin + direction * (reach / length));
+    if ((p2 - p1).LengthSquared() <= 0.0f) return 0;
+
+    rayHits_.clear();
+    struct Every final : b2RayCastCallback {
+        const PhysicsWorld* world = nullptr;
+        std::vector<RaycastHit2D>* hits = nullptr;
+        uint32_t mask = 0;
+        bool triggers = true;
+        float reach = 0.0f;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            Collider2D* c = ColliderOf(f);
+            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return -1.0f;
+            // One hit per collider: chains and split polygons report several.
+            for (RaycastHit2D& h : *hits) {
+                if (h.collider != c) continue;
+                if (fr < h.fraction) h = MakeHit(c, p, n, fr, reach);
+                return 1.0f;
+            }
+            hits->push_back(MakeHit(c, p, n, fr, reach));
+            return 1.0f;
+        }
+    } cb;
+    cb.world = this;
+    cb.hits = &rayHits_;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    cb.reach = reach;
+    world_->RayCast(&cb, p1, p2);
+    std::sort(rayHits_.begin(), rayHits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->serial_ < b.collider->serial_;
+    });
+    const int count = std::min(capacity, static_cast<int>(rayHits_.size()));
+    for (int i = 0; i < count; ++i) results[i] = rayHits_[static_cast<size_t>(i)];
+    return count;
+}
+
+int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider2D** results, int capacity, uint32_t layerMask,
+                               bool hitTriggers) {
+    if (results == nullptr || capacity <= 0) return 0;
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    shape.ComputeAABB(&box, identity, 0);
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+
+    // Straight on the broad-phase, which (unlike b2World::QueryAABB) tells which child of
+    // a chain each proxy is, so the exact test runs on that edge only.
+    struct Query {
+        const PhysicsWorld* world;
+        const b2BroadPhase* broadPhase;
+        const b2Shape* shape;
+        b2Transform xf;
+        Collider2D** results;
+        int capacity;
+        uint32_t mask;
+        bool triggers;
+        int count = 0;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            const b2Fixture* f = proxy->fixture;
+            Collider2D* c = ColliderOf(f);
+            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return true;
+            for (int i = 0; i < count; ++i) {
+                if (results[i] == c) return true;
+            }
+            if (!b2TestOverlap(shape, 0, f->GetShape(), proxy->childIndex, xf,
+                               f->GetBody()->GetTransform())) {
+                return true;
+            }
+            results[count++] = c;
+            return count < capacity;
+        }
+    } query{this, &broadPhase, &shape, identity, results, capacity, layerMask, hitTriggers};
+    broadPhase.Query(&query, box);
+    return query.count;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t layerMask, bool hitTriggers) {
+    Collider2D* found = nullptr;
+    return OverlapCircleAll(center, radius, &found, 1, layerMask, hitTriggers) > 0 ? found : nullptr;
+}
+
+int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, Collider2D** results, int capacity,
+                                   uint32_t layerMask, bool hitTriggers) {
+    Sync();
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = std::max(radius, 0.0f);
+    return OverlapShape(circle, results, capacity, layerMask, hitTriggers);
+}
+
+Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees, uint32_t layerMask,
+                                     bool hitTriggers) {
+    Collider2D* found = nullptr;
+    return OverlapBoxAll(center, size, angleDegrees, &found, 1, layerMask, hitTriggers) > 0 ? found : nullptr;
+}
+
+int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees, Collider2D** results,
+                                int capacity, uint32_t layerMask, bool hitTriggers) {
+    Sync();
+    b2PolygonShape box;
+    // A flat box would be a degenerate polygon; a hair of thickness keeps the test sound.
+    const float hx = std::max(std::fabs(size.x) * 0.5f, 1e-4f);
+    const float hy = std::max(std::fabs(size.y) * 0.5f, 1e-4f);
+    box.SetAsBox(hx, hy, ToB2(center), angleDegrees * Mathf::Deg2Rad);
+    box.m_radius = 0.0f;  // the query itself has no skin
+    return OverlapShape(box, results, capacity, layerMask, hitTriggers);
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, bool hitTriggers) {
+    Sync();
+    const b2Vec2 p = ToB2(point);
+    struct Query {
+        const PhysicsWorld* world;
+        const b2BroadPhase* broadPhase;
+        b2Vec2 point;
+        uint32_t mask;
+        bool triggers;
+        Collider2D* found = nullptr;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            const b2Fixture* f = proxy->fixture;
+            Collider2D* c = ColliderOf(f);
+            if (!world->Accepts(c, f->IsSensor(), mask, triggers) || !f->TestPoint(point)) return true;
+            found = c;
+            return false;
+        }
+    } query{this, &world_->GetContactManager().m_broadPhase, p, layerMask, hitTriggers};
+    b2AABB box;
+    box.lowerBound = p;
+    box.upperBound = p;
+    query.broadPhase->Query(&query, box);
+    return query.found;
+}
+
+// --- debug ----------------------------------------------------------------------------
+
+void PhysicsWorld::CollectOutlines(std::vector<PhysicsOutline>& out) const {
+    for (const Collider2D* c : colliders_) {
+        for (const b2Fixture* f : c->fixtures_) {
+            const b2Body* body = f->GetBody();
+            const b2Transform& xf = body->GetTransform();
+            PhysicsOutline o;
+            o.collider = c;
+            o.isTrigger = f->IsSensor();
+            o.isStatic = body->GetType() == b2_staticBody;
+            o.isAwake = body->IsAwake();
+            const b2Shape* shape = f->GetShape();
+            switch (shape->GetType()) {
+            case b2Shape::e_circle: {
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                const b2Vec2 center = b2Mul(xf, circle->m_p);
+                constexpr int kSegments = 16;
+                for (int i = 0; i < kSegments; ++i) {
+                    const float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+                    o.points.emplace_back(center.x + circle->m_radius * std::cos(a),
+                                          center.y + circle->m_radius * std::sin(a));
+                }
+                break;
+            }
+            case b2Shape::e_polygon: {
+                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+                for (int i = 0; i < polygon->m_count; ++i)
+                    o.points.push_back(FromB2(b2Mul(xf, polygon->m_vertices[i])));
+                break;
+            }
+            case b2Shape::e_edge: {
+                const auto* edge = static_cast<const b2EdgeShape*>(shape);
+                o.points.push_back(FromB2(b2Mul(xf, edge->m_vertex1)));
+                o.points.push_back(FromB2(b2Mul(xf, edge->m_vertex2)));
+                o.isClosed = false;
+                break;
+            }
+            case b2Shape::e_chain: {
+                // A loop repeats its first vertex at the end, so an open line draws it whole.
+                const auto* chain = static_cast<const b2ChainShape*>(shape);
+                for (int i = 0; i < chain->m_count; ++i)
+                    o.points.push_back(FromB2(b2Mul(xf, chain->m_vertices[i])));
+                o.isClosed = false;
+                break;
+            }
+            default:
+                break;
+            }
+            out.push_back(std::move(o));
+        }
+    }
+}
+
+}  // namespace engine

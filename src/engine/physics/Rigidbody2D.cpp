@@ -1,0 +1,443 @@
+#include "engine/physics/Rigidbody2D.hpp"
+
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Mathf.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Box2DMath.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+namespace {
+
+b2BodyType ToB2(RigidbodyType2D type) {
+    switch (type) {
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        break;
+    }
+    return b2_dynamicBody;
+}
+
+void Wake(b2Body* body) {
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+}
+
+}  // namespace
+
+Rigidbody2D::Rigidbody2D() : watch_(*this) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (world_ != nullptr) {
+        // Whatever is left goes quietly: the object is being freed.
+        PhysicsWorld* world = world_;
+        ++world->muteDepth_;
+        ReleaseBody();
+        --world->muteDepth_;
+    }
+    watch_.Detach();
+}
+
+bool Rigidbody2D::FindWorld() {
+    if (world_ != nullptr) return true;
+    if (isReleased_) return false;
+    world_ = scene().GetSystem<PhysicsWorld>();
+    if (world_ == nullptr) {
+        if (!hasWarned_) {
+            hasWarned_ = true;
+            Log::Warning("Rigidbody2D on '" + name() + "': the scene has no PhysicsWorld");
+        }
+        return false;
+    }
+    world_->Adopt(scene());
+    return true;
+}
+
+b2Body* Rigidbody2D::EnsureBody() {
+    if (body_ != nullptr) return body_;
+    if (isReleased_ || !FindWorld()) return nullptr;
+    if (gameObject()->GetComponent<Rigidbody2D>() != this) {
+        if (!hasWarned_) {
+            hasWarned_ = true;
+            Log::Warning("Rigidbody2D on '" + name() +
+                         "': the object already has one; this one does nothing");
+        }
+        return nullptr;
+    }
+    b2World& w = *world_->world_;
+    if (w.IsLocked()) return nullptr;
+    Transform& t = *transform();
+    b2BodyDef def;
+    def.type = ToB2(bodyType_);
+    def.position = ToB2(t.position().xy());
+    def.angle = t.rotation() * Mathf::Deg2Rad;
+    def.linearDamping = linearDamping;
+    def.angularDamping = angularDamping;
+    def.gravityScale = gravityScale;
+    def.fixedRotation = freezeRotation;
+    def.bullet = isBullet;
+    def.allowSleep = canSleep;
+    def.enabled = false;  // joins the simulation in OnEnable
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = w.CreateBody(&def);
+    applied_ = {gravityScale, linearDamping, angularDamping, freezeRotation, isBullet, canSleep};
+    isTeleportPending_ = false;
+    if (!isRegistered_) {
+        world_->RegisterBody(this);
+        isRegistered_ = true;
+    }
+    if (!watch_.Attach(t)) {
+        Log::Warning("Rigidbody2D on '" + name() +
+                     "': its transform's listener is taken; moves will not teleport it");
+    }
+    ApplyInterpolation();
+    ApplyMass();
+    return body_;
+}
+
+void Rigidbody2D::Awake() {
+    if (EnsureBody() != nullptr) ClaimColliders();
+}
+
+void Rigidbody2D::OnEnable() {
+    EnsureBody();
+    UpdateSimulation();
+}
+
+void Rigidbody2D::OnDisable() { UpdateSimulation(); }
+
+void Rigidbody2D::OnDestroy() { ReleaseBody(); }
+
+void Rigidbody2D::ClaimColliders() {
+    // Colliders below that were built before this body (on a static body or a body higher
+    // up) move onto it.
+    std::vector<Collider2D*>& colliders = world_->colliders_;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider2D* c = colliders[i];
+        if (!c->isWanted_ || (c->attached_ == this && c->staticBody_ == nullptr)) continue;
+        if (!c->transform()->IsChildOf(transform())) continue;
+        if (c->FindAttachTarget() != this) continue;
+        c->Teardown();
+        c->Build();
+    }
+}
+
+void Rigidbody2D::UpdateSimulation() {
+    if (body_ == nullptr || world_ == nullptr) return;
+    const bool should = isSimulatedWanted_ && isActiveAndEnabled() && !isReleased_;
+    if (should == body_->IsEnabled()) return;
+    if (world_->world_->IsLocked()) return;
+    if (should) {
+        if (isTeleportPending_) ApplyPendingTeleport();
+        body_->SetEnabled(true);
+        world_->OnBodyReturned(this);
+    } else {
+        world_->OnBodyLeaving(this);
+        b2Body* body = body_;
+        // Exits are called back inside; this component may be gone afterwards.
+        world_->RunRemoval([body] { body->SetEnabled(false); });
+    }
+}
+
+void Rigidbody2D::ReleaseBody() {
+    if (isReleased_) return;
+    isReleased_ = true;
+    if (world_ == nullptr) world_ = scene().GetSystem<PhysicsWorld>();
+    if (world_ == nullptr) return;
+    PhysicsWorld* world = world_;
+    world->OnBodyDestroyed(this);
+    if (isRegistered_) {
+        world->UnregisterBody(this);
+        isRegistered_ = false;
+    }
+    if (body_ != nullptr) {
+        b2Body* body = body_;
+        body_ = nullptr;
+        world->RunRemoval([world, body] { world->world_->DestroyBody(body); });
+    }
+}
+
+void Rigidbody2D::ApplyInterpolation() { transform()->SetInterpolated(bodyType_ != RigidbodyType2D::Static); }
+
+void Rigidbody2D::ApplyMass() {
+    if (body_ == nullptr) return;
+    body_->ResetMassData();
+    if (useAutoMass_ || body_->GetType() != b2_dynamicBody) return;
+    b2MassData data;
+    body_->GetMassData(&data);
+    // Box2D keeps inertia about the body origin; scale the part about the centre of mass.
+    const float centre = b2Dot(data.center, data.center);
+    const float centralInertia = data.I - data.mass * centre;
+    const float ratio = data.mass > 0.0f ? mass_ / data.mass : 0.0f;
+    data.I = centralInertia * ratio + mass_ * centre;
+    data.mass = mass_;
+    body_->SetMassData(&data);
+}
+
+void Rigidbody2D::SyncSettings() {
+    if (body_ == nullptr) return;
+    if (gravityScale != applied_.gravityScale) {
+        applied_.gravityScale = gravityScale;
+        body_->SetGravityScale(gravityScale);
+        Wake(body_);
+    }
+    if (linearDamping != applied_.linearDamping) {
+        applied_.linearDamping = linearDamping;
+        body_->SetLinearDamping(linearDamping);
+    }
+    if (angularDamping != applied_.angularDamping) {
+        applied_.angularDamping = angularDamping;
+        body_->SetAngularDamping(angularDamping);
+    }
+    if (freezeRotation != applied_.freezeRotation) {
+        applied_.freezeRotation = freezeRotation;
+        body_->SetFixedRotation(freezeRotation);
+        if (freezeRotation) body_->SetAngularVelocity(0.0f);
+        ApplyMass();
+    }
+    if (isBullet != applied_.isBullet) {
+        applied_.isBullet = isBullet;
+        body_->SetBullet(isBullet);
+    }
+    if (canSleep != applied_.canSleep) {
+        applied_.canSleep = canSleep;
+        body_->SetSleepingAllowed(canSleep);
+    }
+}
+
+void Rigidbody2D::SyncToBox2D() {
+    if (body_ == nullptr) return;
+    SyncSettings();
+    if (isTeleportPending_) ApplyPendingTeleport();
+}
+
+void Rigidbody2D::ApplyPendingTeleport() {
+    isTeleportPending_ = false;
+    if (body_ == nullptr) return;
+    const Transform& t = *transform();
+    const b2Vec2 target = ToB2(t.position().xy());
+    const float current = body_->GetAngle();
+    // The nearest equivalent angle: a child transform's rotation comes back wrapped, and a
+    // whole turn added here would wind up any hinge limits.
+    const float delta = Mathf::DeltaAngle(current * Mathf::Rad2Deg, t.rotation());
+    const float angle = delta == 0.0f ? current : current + delta * Mathf::Deg2Rad;
+    const b2Vec2& now = body_->GetPosition();
+    if (now.x == target.x && now.y == target.y && angle == current) return;
+    body_->SetTransform(target, angle);
+    Wake(body_);
+}
+
+void Rigidbody2D::WriteTransform() {
+    Transform& t = *transform();
+    const b2Vec2& p = body_->GetPosition();
+    const float z = t.parent() == nullptr ? t.localPosition().z : 0.0f;  // a child keeps its own z anyway
+    const Rigidbody2D* previous = world_->writingBody_;
+    world_->writingBody_ = this;
+    ++world_->transformWriteDepth_;
+    t.SetPositionAndRotation(Vector3{p.x, p.y, z}, body_->GetAngle() * Mathf::Rad2Deg);
+    --world_->transformWriteDepth_;
+    world_->writingBody_ = previous;
+}
+
+void Rigidbody2D::WriteBackPose() {
+    if (body_ == nullptr) {
+        isFollowPending_ = false;
+        return;
+    }
+    const bool moved =
+        body_->IsEnabled() && body_->GetType() != b2_staticBody && (wasAwakeBeforeStep_ || body_->IsAwake());
+    if (!moved && !isFollowPending_) return;
+    isFollowPending_ = false;
+    WriteTransform();
+}
+
+void Rigidbody2D::OnTransformChanged() {
+    if (world_ == nullptr || body_ == nullptr) return;
+    if (world_->transformWriteDepth_ > 0) {
+        if (world_->writingBody_ == this) return;
+        // A body above was written and dragged this transform along: write this body's own
+        // pose back over it, or, if out of the simulation, follow when it returns.
+        if (body_->IsEnabled()) {
+            isFollowPending_ = true;
+        } else {
+            isTeleportPending_ = true;
+        }
+        return;
+    }
+    isTeleportPending_ = true;
+    world_->isDepthCheckDue_ = true;
+}
+
+int Rigidbody2D::HierarchyDepth() const {
+    int depth = 0;
+    for (const Transform* t = transform()->parent(); t != nullptr; t = t->parent()) ++depth;
+    return depth;
+}
+
+// --- public API -----------------------------------------------------------------------
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    bodyType_ = type;
+    if (body_ == nullptr) return;
+    if (body_->GetType() == ToB2(type)) return;
+    if (world_->world_->IsLocked()) return;
+    body_->SetType(ToB2(type));
+    ApplyMass();
+    ApplyInterpolation();
+    Wake(body_);
+}
+
+void Rigidbody2D::SetSimulated(bool on) {
+    isSimulatedWanted_ = on;
+    UpdateSimulation();
+}
+
+bool Rigidbody2D::isSimulating() const { return body_ != nullptr && body_->IsEnabled(); }
+
+float Rigidbody2D::mass() const {
+    if (body_ != nullptr) return body_->GetMass();
+    return useAutoMass_ ? 0.0f : mass_;
+}
+
+void Rigidbody2D::SetMass(float kilograms) {
+    if (!(kilograms > 0.0f)) {
+        Log::Warning("Rigidbody2D on '" + name() + "': mass must be positive, got " +
+                     std::to_string(kilograms));
+        return;
+    }
+    useAutoMass_ = false;
+    mass_ = kilograms;
+    ApplyMass();
+}
+
+void Rigidbody2D::UseAutoMass() {
+    useAutoMass_ = true;
+    ApplyMass();
+}
+
+float Rigidbody2D::inertia() const {
+    if (body_ == nullptr) return 0.0f;
+    const b2Vec2& c = body_->GetLocalCenter();
+    return body_->GetInertia() - body_->GetMass() * b2Dot(c, c);
+}
+
+Vector2 Rigidbody2D::worldCenterOfMass() const {
+    return body_ != nullptr ? FromB2(body_->GetWorldCenter()) : transform()->position().xy();
+}
+
+Vector2 Rigidbody2D::velocity() const {
+    return body_ != nullptr ? FromB2(body_->GetLinearVelocity()) : Vector2{};
+}
+
+void Rigidbody2D::SetVelocity(Vector2 velocity) {
+    if (EnsureBody() == nullptr) return;
+    SyncSettings();
+    body_->SetLinearVelocity(ToB2(velocity));
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return body_ != nullptr ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (EnsureBody() == nullptr) return;
+    SyncSettings();
+    // Box2D would still turn a fixed-rotation body that is given a spin.
+    body_->SetAngularVelocity(freezeRotation ? 0.0f : degreesPerSecond * Mathf::Deg2Rad);
+}
+
+Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
+    return body_ != nullptr ? FromB2(body_->GetLinearVelocityFromWorldPoint(ToB2(worldPoint))) : Vector2{};
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (EnsureBody() == nullptr) return;
+    SyncSettings();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+    } else {
+        body_->ApplyForceToCenter(ToB2(force), true);
+    }
+}
+
+void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+    if (EnsureBody() == nullptr) return;
+    SyncSettings();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
+    } else {
+        body_->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+    }
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (EnsureBody() == nullptr) return;
+    SyncSettings();
+    if (mode == ForceMode2D::Impulse) {
+        body_->ApplyAngularImpulse(torque, true);
+    } else {
+        body_->ApplyTorque(torque, true);
+    }
+}
+
+Vector2 Rigidbody2D::position() const {
+    return body_ != nullptr ? FromB2(body_->GetPosition()) : transform()->position().xy();
+}
+
+float Rigidbody2D::rotation() const {
+    return body_ != nullptr ? body_->GetAngle() * Mathf::Rad2Deg : transform()->rotation();
+}
+
+void Rigidbody2D::SetPosition(Vector2 position) {
+    if (EnsureBody() == nullptr || world_->world_->IsLocked()) return;
+    SyncSettings();
+    if (isTeleportPending_) ApplyPendingTeleport();
+    body_->SetTransform(ToB2(position), body_->GetAngle());
+    Wake(body_);
+    WriteTransform();
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+    if (EnsureBody() == nullptr || world_->world_->IsLocked()) return;
+    SyncSettings();
+    if (isTeleportPending_) ApplyPendingTeleport();
+    body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
+    Wake(body_);
+    WriteTransform();
+}
+
+bool Rigidbody2D::IsAwake() const { return body_ != nullptr && body_->IsAwake(); }
+
+void Rigidbody2D::WakeUp() {
+    if (EnsureBody() != nullptr) Wake(body_);
+}
+
+void Rigidbody2D::Sleep() {
+    if (body_ != nullptr) body_->SetAwake(false);
+}
+
+bool Rigidbody2D::IsTouchingLayers(uint32_t layerMask, bool includeTriggers) const {
+    if (body_ == nullptr) return false;
+    for (const b2ContactEdge* e = body_->GetContactList(); e != nullptr; e = e->next) {
+        const b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        const b2Fixture* fa = c->GetFixtureA();
+        const b2Fixture* fb = c->GetFixtureB();
+        if (!includeTriggers && (fa->IsSensor() || fb->IsSensor())) continue;
+        const b2Fixture* other = fa->GetBody() == body_ ? fb : fa;
+        const Collider2D* oc = ColliderOf(other);
+        if (oc != nullptr && ((layerMask >> oc->layer()) & 1u) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "PhysicsScene.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
+
+using namespace physics_test;
+
+// Counts every operator new made while a test switches counting on.
+namespace {
+bool isCounting = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (isCounting) ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Bounces through a trigger over and over, so pairs begin and end every few steps.
+class TriggerCounter : public Component {
+public:
+    int calls = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++calls; }
+    void OnTriggerStay2D(Collider2D*) override { ++calls; }
+    void OnTriggerExit2D(Collider2D*) override { ++calls; }
+};
+
+class Bouncer : public Component {
+public:
+    Rigidbody2D* body = nullptr;
+    void FixedUpdate() override {
+        if (body->position().y < 0.5f) body->SetVelocity({0, 6});
+    }
+};
+
+}  // namespace
+
+TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
+    PhysicsScene s;
+    s.Ground();
+    auto* zone = s.StaticBox("zone", {0, 2}, {6, 1});
+    zone->isTrigger = true;
+    auto* counter = zone->gameObject()->AddComponent<TriggerCounter>();
+    for (int i = 0; i < 6; ++i) {
+        Rigidbody2D* ball =
+            s.Ball("ball", {-2.5f + static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)}, 0.2f);
+        ball->gameObject()->AddComponent<Bouncer>()->body = ball;
+    }
+    // A small chain of hinged boxes resting on the ground.
+    Rigidbody2D* previous = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        Rigidbody2D* link = s.BoxBody("link", {6.0f + 0.5f * static_cast<float>(i), 0.3f}, {0.4f, 0.2f});
+        if (previous != nullptr) {
+            auto* hinge = link->gameObject()->AddComponent<HingeJoint2D>();
+            hinge->anchor = {-0.25f, 0};
+            hinge->SetConnectedBody(previous);
+        }
+        previous = link;
+    }
+    RaycastHit2D hits[8];
+    Collider2D* found[8];
+    auto frame = [&] {
+        s.Steps(1);
+        s.world->RaycastAll({-10, 2}, {1, 0}, 30.0f, hits, 8);
+        s.world->OverlapCircleAll({0, 1}, 3.0f, found, 8);
+        s.world->Raycast({6, 5}, {0, -1});
+        s.world->OverlapBox({7, 0.3f}, {2, 1}, 10.0f);
+    };
+    for (int i = 0; i < 300; ++i) frame();
+    const int calls = counter->calls;
+    isCounting = true;
+    for (int i = 0; i < 300; ++i) frame();
+    isCounting = false;
+    EXPECT_GT(counter->calls, calls);  // the callbacks kept coming
+    EXPECT_EQ(allocations, 0);
+}
