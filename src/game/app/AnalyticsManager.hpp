@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.hpp"
+
+namespace platform {
+class AnalyticsService;
+}
+
+namespace game {
+
+// Sends the game's named analytics events to the platform's analytics service.
+class AnalyticsManager : public engine::Component {
+public:
+    static AnalyticsManager* Instance;
+
+    platform::AnalyticsService* service = nullptr;
+    bool isReady = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Init();
+    void LogEvent(const std::string& eventName);
+    void LogLevel(int level, int mode);
+    // Level numbers inside event names: three digits, zero padded (7 -> "007").
+    static std::string GetLevel(int level);
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/app/CommandLine.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+bool ToInt64(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: gearstorm [options]\n"
+           "  --level N          start level N at once (0 is the tutorial)\n"
+           "  --seed N           seed the game's random numbers (the same seed replays the same run)\n"
+           "  --profile PATH     keep the profile in PATH instead of the user's data folder\n"
+           "  --content DIR      read the game content from DIR\n"
+           "  --headless         run without a window or sound, as fast as possible\n"
+           "  --autoplay         let the autopilot ride the player's bike\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --screenshot F:P   save frame F as the PNG file P (repeatable)\n"
+           "  --fullscreen       start in full screen (F11 toggles)\n"
+           "  --windowed         start in a window\n"
+           "  --mute             no sound\n"
+           "  --version          print the version and exit\n"
+           "  --help             print this help and exit\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto fail = [&](const std::string& message) {
+        cl.error = message;
+        return cl;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--windowed") {
+            cl.windowed = true;
+        } else if (a == "--mute") {
+            cl.mute = true;
+        } else if (a == "--version") {
+            cl.showVersion = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.showHelp = true;
+        } else if (a == "--seed") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ToInt64(v, n) || n < 0) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
+            cl.seed = static_cast<uint64_t>(n);
+            cl.haveSeed = true;
+        } else if (a == "--level") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--level needs a level number");
+            if (!ToInt64(v, n) || n < 0 || n > 100000) return fail("--level needs a level number, not \"" + v + "\"");
+            cl.level = static_cast<int>(n);
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--frames needs a number");
+            if (!ToInt64(v, n) || n < 1) return fail("--frames needs a whole number of 1 or more, not \"" + v + "\"");
+            cl.frames = n;
+        } else if (a == "--profile") {
+            if (!value(v) || v.empty()) return fail("--profile needs a file path");
+            cl.profile = v;
+        } else if (a == "--content") {
+            if (!value(v) || v.empty()) return fail("--content needs a folder");
+            cl.content = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return fail("--screenshot needs FRAME:PATH");
+            const size_t colon = v.find(':');
+            int64_t frame = 0;
+            if (colon == std::string::npos || !ToInt64(v.substr(0, colon), frame) || frame < 1 || colon + 1 >= v.size()) {
+                return fail("--screenshot needs FRAME:PATH, like 120:shot.png, not \"" + v + "\"");
+            }
+            cl.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else {
+            return fail("unknown option \"" + a + "\" (try --help)");
+        }
+    }
+    if (cl.fullscreen && cl.windowed) return fail("--fullscreen and --windowed cannot both be given");
+    return cl;
+}
+
+}  // namespace game

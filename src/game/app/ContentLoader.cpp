@@ -1,0 +1,293 @@
+#include "game/app/ContentLoader.hpp"
+
+#include <filesystem>
+
+#include "engine/content/JsonLoad.hpp"
+#include "engine/render/ParticlePreset.hpp"
+#include "engine/render/SpriteLoader.hpp"
+
+namespace game {
+
+using engine::JsonReader;
+
+namespace {
+
+engine::Color ReadColor(const JsonReader& r, std::string_view key) {
+    const std::string text = r.Req<std::string>(key);
+    engine::Color c;
+    if (!engine::Color::FromHex(text.c_str(), c)) r.FailAt(key, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return c;
+}
+
+Properties ReadProperties(const JsonReader& r) {
+    r.ExpectOnlyKeys({"health", "health2", "damage", "damage2", "speed", "speed2"});
+    Properties p;
+    p.health = r.Opt<int>("health", 0);
+    p.health2 = r.Opt<float>("health2", 0.0f);
+    p.damage = r.Opt<int>("damage", 0);
+    p.damage2 = r.Opt<float>("damage2", 0.0f);
+    p.speed = r.Opt<float>("speed", 0.0f);
+    p.speed2 = r.Opt<float>("speed2", 0.0f);
+    return p;
+}
+
+Equipment ReadEquipment(const JsonReader& r, EquipmentType type) {
+    r.ExpectOnlyKeys({"id", "name", "shopIcon", "cost", "rating", "shopOnly", "isSet", "properties"});
+    Equipment e;
+    e.id = r.ReqInRange<int>("id", 0, 1000);
+    e.name = r.Req<std::string>("name");
+    e.type = type;
+    e.shopIcon = r.Opt<std::string>("shopIcon", "");
+    e.cost = r.OptInRange<int>("cost", 0, 0, 10000000);
+    e.rating = r.OptInRange<int>("rating", 1, 0, 5);
+    e.shopOnly = r.Opt<bool>("shopOnly", true);
+    e.isSet = r.Opt<bool>("isSet", false);
+    if (auto p = r.OptChild("properties")) e.properties = ReadProperties(*p);
+    return e;
+}
+
+template <class T, class Fn>
+engine::Result<T> Load(const std::string& dir, const char* file, Fn&& fn) {
+    return engine::LoadJsonFile<T>(std::filesystem::path(dir) / file, std::forward<Fn>(fn));
+}
+
+}  // namespace
+
+Config ContentLoader::ParseDifficulty(const JsonReader& root) {
+    root.ExpectOnlyKeys({"difficulties"});
+    Config config;
+    const JsonReader rows = root.ReqArray("difficulties", 1);
+    for (size_t i = 0; i < rows.Size(); ++i) {
+        const JsonReader r = rows.Index(i);
+        r.ExpectOnlyKeys({"baseDamage", "maxHealth", "targetPlayerPriority", "distanceToShootMin", "distanceToShootMax",
+                          "delayBetweenShot", "decisionTime", "distanceFromPlayerToThrottle",
+                          "distanceFromPlayerToReleaseThrottle", "changeToThrottleWhenFullGas",
+                          "changeToJumpWhenHit_Weaponized", "changeToBreakJumpWhenHit_Weaponized",
+                          "changeToThrottleWhenhit_Weaponized", "changeToJumpWhenHit_NoWeaponized",
+                          "changeToThrottle_NoWeaponized", "changeToComeBackToPlayer", "maxThrottleRatio",
+                          "acceleratorVel", "maxSpeed", "isWeaponReady", "chaseMaxThrottleRatio",
+                          "chaseThrottleConsumeRate", "chaseDistance", "icon"});
+        BotDifficulty d;
+        d.level = static_cast<int>(i);
+        d.baseDamage = r.Opt<float>("baseDamage", d.baseDamage);
+        d.maxHealth = r.OptInRange<int>("maxHealth", d.maxHealth, 1, 100000);
+        d.targetPlayerPriority = r.Opt<int>("targetPlayerPriority", d.targetPlayerPriority);
+        d.distanceToShootMin = r.Opt<float>("distanceToShootMin", d.distanceToShootMin);
+        d.distanceToShootMax = r.Opt<float>("distanceToShootMax", d.distanceToShootMax);
+        d.delayBetweenShot = r.Opt<float>("delayBetweenShot", d.delayBetweenShot);
+        d.decisionTime = r.Opt<float>("decisionTime", d.decisionTime);
+        d.distanceFromPlayerToThrottle = r.Opt<float>("distanceFromPlayerToThrottle", d.distanceFromPlayerToThrottle);
+        d.distanceFromPlayerToReleaseThrottle =
+            r.Opt<float>("distanceFromPlayerToReleaseThrottle", d.distanceFromPlayerToReleaseThrottle);
+        d.changeToThrottleWhenFullGas = r.Opt<float>("changeToThrottleWhenFullGas", d.changeToThrottleWhenFullGas);
+        d.changeToJumpWhenHit_Weaponized = r.Opt<float>("changeToJumpWhenHit_Weaponized", d.changeToJumpWhenHit_Weaponized);
+        d.changeToBreakJumpWhenHit_Weaponized =
+            r.Opt<float>("changeToBreakJumpWhenHit_Weaponized", d.changeToBreakJumpWhenHit_Weaponized);
+        d.changeToThrottleWhenhit_Weaponized =
+            r.Opt<float>("changeToThrottleWhenhit_Weaponized", d.changeToThrottleWhenhit_Weaponized);
+        d.changeToJumpWhenHit_NoWeaponized =
+            r.Opt<float>("changeToJumpWhenHit_NoWeaponized", d.changeToJumpWhenHit_NoWeaponized);
+        d.changeToThrottle_NoWeaponized = r.Opt<float>("changeToThrottle_NoWeaponized", d.changeToThrottle_NoWeaponized);
+        d.changeToComeBackToPlayer = r.Opt<float>("changeToComeBackToPlayer", d.changeToComeBackToPlayer);
+        d.maxThrottleRatio = r.OptInRange<float>("maxThrottleRatio", d.maxThrottleRatio, 1.0f, 5.0f);
+        d.acceleratorVel = r.OptInRange<float>("acceleratorVel", d.acceleratorVel, 1.0f, 2000.0f);
+        d.maxSpeed = r.OptInRange<float>("maxSpeed", d.maxSpeed, 0.1f, 50.0f);
+        d.isWeaponReady = r.Opt<bool>("isWeaponReady", d.isWeaponReady);
+        // The start kick divides the gas use by its rate and boosts at its ratio:
+        // a record that leaves them at 0 would stall every spawned bot.
+        d.chaseMaxThrottleRatio = r.ReqInRange<float>("chaseMaxThrottleRatio", 1.0f, 5.0f);
+        d.chaseThrottleConsumeRate = r.ReqInRange<float>("chaseThrottleConsumeRate", 0.1f, 100.0f);
+        d.chaseDistance = r.Req<float>("chaseDistance");
+        d.icon = r.Opt<std::string>("icon", "");
+        config.difficulties.push_back(d);
+    }
+    return config;
+}
+
+UpgradeConfig ContentLoader::ParseUpgrades(const JsonReader& root) {
+    root.ExpectOnlyKeys({"listHP", "listSpeed", "listDamage"});
+    UpgradeConfig config;
+    auto readList = [&](const char* key, std::vector<UpgradeInfo>& out) {
+        const JsonReader list = root.ReqArray(key, 1);
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const JsonReader r = list.Index(i);
+            r.ExpectOnlyKeys({"price", "value"});
+            out.push_back({r.ReqInRange<int>("price", 0, 100000000), r.Req<int>("value")});
+        }
+    };
+    readList("listHP", config.listHP);
+    readList("listSpeed", config.listSpeed);
+    readList("listDamage", config.listDamage);
+    return config;
+}
+
+void ContentLoader::ParseEquipment(const JsonReader& root, GameContent& out) {
+    root.ExpectOnlyKeys({"slots", "sets"});
+    const JsonReader slots = root.ReqObject("slots");
+    slots.ExpectOnlyKeys({"Helmet", "Armor", "Gloves", "Bike"});
+    out.equipment.assign(kEquipmentTypeCount, {});
+    for (int t = 0; t < kEquipmentTypeCount; ++t) {
+        const auto type = static_cast<EquipmentType>(t);
+        const JsonReader list = slots.ReqArray(ToString(type), 1);
+        for (size_t i = 0; i < list.Size(); ++i) out.equipment[static_cast<size_t>(t)].list.push_back(ReadEquipment(list.Index(i), type));
+        list.Check(out.equipment[static_cast<size_t>(t)].list.front().id == 0, "the first piece of a slot must be id 0");
+    }
+    const JsonReader sets = root.ReqArray("sets");
+    for (size_t i = 0; i < sets.Size(); ++i) {
+        const JsonReader s = sets.Index(i);
+        s.ExpectOnlyKeys({"name", "description", "price", "pieces", "panel", "iconPreview", "isUnlockOnly"});
+        SetDataGroup set;
+        set.name = s.Req<std::string>("name");
+        set.description = s.Opt<std::string>("description", "");
+        set.price = s.OptInRange<int>("price", 0, 0, 100000000);
+        set.panel = s.Opt<std::string>("panel", "");
+        set.iconPreview = s.Opt<std::string>("iconPreview", "");
+        set.isUnlockOnly = s.Opt<bool>("isUnlockOnly", false);
+        const JsonReader pieces = s.ReqObject("pieces");
+        pieces.ExpectOnlyKeys({"Helmet", "Armor", "Gloves", "Bike"});
+        for (int t = 0; t < kEquipmentTypeCount; ++t) {
+            const auto type = static_cast<EquipmentType>(t);
+            set.list[static_cast<size_t>(t)] = ReadEquipment(pieces.Child(ToString(type)), type);
+        }
+        out.sets.push_back(std::move(set));
+    }
+}
+
+void ContentLoader::ParseTuning(const JsonReader& root, GameContent& out) {
+    root.ExpectOnlyKeys({"gravity", "rider", "camera"});
+    out.gravity = root.ReqInRange<float>("gravity", 1.0f, 1000.0f);
+    const JsonReader r = root.ReqObject("rider");
+    r.ExpectOnlyKeys({"jumpPower", "maxBreakingSpeed", "maxThrottleValue", "throttleConsumeValue",
+                      "throttleRefillDelayTime", "shieldDuration", "boosterGasAmount", "boosterShieldTime", "bikeMass",
+                      "wheelMass", "figureMass", "wheelFriction"});
+    GameContent::RiderTuning& t = out.rider;
+    t.jumpPower = r.ReqInRange<float>("jumpPower", 0.1f, 200.0f);
+    t.maxBreakingSpeed = r.ReqInRange<float>("maxBreakingSpeed", 0.0f, 100.0f);
+    t.maxThrottleValue = r.ReqInRange<float>("maxThrottleValue", 0.01f, 100.0f);
+    t.throttleConsumeValue = r.ReqInRange<float>("throttleConsumeValue", 0.0f, 100.0f);
+    t.throttleRefillDelayTime = r.ReqInRange<float>("throttleRefillDelayTime", 0.0f, 100.0f);
+    t.shieldDuration = r.ReqInRange<float>("shieldDuration", 0.0f, 100.0f);
+    t.boosterGasAmount = r.ReqInRange<float>("boosterGasAmount", 0.0f, 100.0f);
+    t.boosterShieldTime = r.ReqInRange<float>("boosterShieldTime", 0.0f, 100.0f);
+    t.bikeMass = r.ReqInRange<float>("bikeMass", 0.01f, 10000.0f);
+    t.wheelMass = r.ReqInRange<float>("wheelMass", 0.01f, 10000.0f);
+    t.figureMass = r.ReqInRange<float>("figureMass", 0.01f, 10000.0f);
+    t.wheelFriction = r.ReqInRange<float>("wheelFriction", 0.0f, 10.0f);
+    const JsonReader c = root.ReqObject("camera");
+    c.ExpectOnlyKeys({"offset", "defaultCamSize"});
+    const auto offset = c.ReqVec2("offset");
+    out.cameraOffset = {offset[0], offset[1]};
+    out.cameraSize = c.ReqInRange<float>("defaultCamSize", 1.0f, 50.0f);
+}
+
+std::vector<GameContent::Chapter> ContentLoader::ParseChapters(const JsonReader& root) {
+    root.ExpectOnlyKeys({"chapters"});
+    std::vector<GameContent::Chapter> chapters;
+    const JsonReader list = root.ReqArray("chapters", 1);
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const JsonReader c = list.Index(i);
+        c.ExpectOnlyKeys({"name", "skyTop", "skyBottom", "groundFill", "groundTop", "groundOutline", "groundDetail", "fog"});
+        GameContent::Chapter ch;
+        ch.name = c.Req<std::string>("name");
+        ch.skyTop = ReadColor(c, "skyTop");
+        ch.skyBottom = ReadColor(c, "skyBottom");
+        ch.groundFill = ReadColor(c, "groundFill");
+        ch.groundTop = ReadColor(c, "groundTop");
+        ch.groundOutline = ReadColor(c, "groundOutline");
+        ch.groundDetail = ReadColor(c, "groundDetail");
+        ch.fog = ReadColor(c, "fog");
+        chapters.push_back(std::move(ch));
+    }
+    return chapters;
+}
+
+std::vector<GameContent::SkinSet> ContentLoader::ParseSkins(const JsonReader& root) {
+    root.ExpectOnlyKeys({"sets"});
+    std::vector<GameContent::SkinSet> sets;
+    const JsonReader list = root.ReqArray("sets", 1);
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const JsonReader s = list.Index(i);
+        s.ExpectOnlyKeys({"name", "head", "body", "arm", "hand", "leg", "foot", "bike"});
+        GameContent::SkinSet set;
+        set.name = s.Req<std::string>("name");
+        set.head = engine::SpriteLoader::Parse(s.Child("head"));
+        set.body = engine::SpriteLoader::Parse(s.Child("body"));
+        set.arm = engine::SpriteLoader::Parse(s.Child("arm"));
+        set.hand = engine::SpriteLoader::Parse(s.Child("hand"));
+        set.leg = engine::SpriteLoader::Parse(s.Child("leg"));
+        set.foot = engine::SpriteLoader::Parse(s.Child("foot"));
+        set.bike = engine::SpriteLoader::Parse(s.Child("bike"));
+        sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
+engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir) {
+    GameContent content;
+    content.contentDir = contentDir;
+    auto levels = LevelLoader::LoadCatalogue(contentDir);
+    if (!levels) return levels.error();
+    content.levels = std::move(levels).value();
+
+    auto difficulty = Load<Config>(contentDir, "bots/difficulty.json", [](const JsonReader& r) { return ParseDifficulty(r); });
+    if (!difficulty) return difficulty.error();
+    content.difficulty = std::move(difficulty).value();
+
+    auto upgrades = Load<UpgradeConfig>(contentDir, "upgrades.json", [](const JsonReader& r) { return ParseUpgrades(r); });
+    if (!upgrades) return upgrades.error();
+    content.upgrades = std::move(upgrades).value();
+
+    struct Rest {
+        std::vector<EquipmentDataGroup> equipment;
+        std::vector<SetDataGroup> sets;
+    };
+    auto equipment = Load<Rest>(contentDir, "equipment.json", [](const JsonReader& r) {
+        GameContent scratch;
+        ParseEquipment(r, scratch);
+        return Rest{std::move(scratch.equipment), std::move(scratch.sets)};
+    });
+    if (!equipment) return equipment.error();
+    content.equipment = std::move(equipment.value().equipment);
+    content.sets = std::move(equipment.value().sets);
+
+    struct Tuning {
+        float gravity;
+        GameContent::RiderTuning rider;
+        engine::Vector2 offset;
+        float size;
+    };
+    auto tuning = Load<Tuning>(contentDir, "tuning.json", [](const JsonReader& r) {
+        GameContent scratch;
+        ParseTuning(r, scratch);
+        return Tuning{scratch.gravity, scratch.rider, scratch.cameraOffset, scratch.cameraSize};
+    });
+    if (!tuning) return tuning.error();
+    content.gravity = tuning.value().gravity;
+    content.rider = tuning.value().rider;
+    content.cameraOffset = tuning.value().offset;
+    content.cameraSize = tuning.value().size;
+
+    auto chapters = Load<std::vector<GameContent::Chapter>>(contentDir, "chapters.json",
+                                                            [](const JsonReader& r) { return ParseChapters(r); });
+    if (!chapters) return chapters.error();
+    content.chapters = std::move(chapters).value();
+
+    auto skins = Load<std::vector<GameContent::SkinSet>>(contentDir, "skins.json",
+                                                         [](const JsonReader& r) { return ParseSkins(r); });
+    if (!skins) return skins.error();
+    content.skins = std::move(skins).value();
+
+    if (auto error = content.art->LoadFile(std::filesystem::path(contentDir) / "art.json")) return *error;
+
+    auto effects = engine::ParticlePreset::LoadLibraryFile(std::filesystem::path(contentDir) / "effects.json");
+    if (!effects) return effects.error();
+    for (auto& [name, preset] : effects.value()) content.effects.presets.emplace(name, std::move(preset));
+    content.effects.sprites = content.art.get();
+
+    auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json");
+    if (!sounds) return sounds.error();
+    content.sounds = std::make_unique<engine::SoundBank>(std::move(sounds).value());
+    return content;
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/content/JsonReader.hpp"
+#include "engine/content/Result.hpp"
+#include "game/app/GameContent.hpp"
+
+namespace game {
+
+// Reads and checks every content file the game needs. The first bad file stops the
+// load with its name, the JSON path and the reason; nothing of a bad load is used.
+class ContentLoader {
+public:
+    static engine::Result<GameContent> LoadAll(const std::string& contentDir);
+
+    static Config ParseDifficulty(const engine::JsonReader& root);
+    static UpgradeConfig ParseUpgrades(const engine::JsonReader& root);
+    static void ParseEquipment(const engine::JsonReader& root, GameContent& out);
+    static void ParseTuning(const engine::JsonReader& root, GameContent& out);
+    static std::vector<GameContent::Chapter> ParseChapters(const engine::JsonReader& root);
+    static std::vector<GameContent::SkinSet> ParseSkins(const engine::JsonReader& root);
+};
+
+}  // namespace game

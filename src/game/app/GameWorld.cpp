@@ -1,0 +1,225 @@
+#include "game/app/GameWorld.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/SoundBank.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "game/app/AnalyticsManager.hpp"
+#include "game/app/EffectPresets.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/app/MasterControl.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/combat/BulletManager.hpp"
+#include "game/combat/EffectManager.hpp"
+#include "game/combat/WeaponManager.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/BackGroundManager.hpp"
+#include "game/flow/Controller.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/LevelBuilder.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ParallaxLayer.hpp"
+#include "game/flow/SkyBackdrop.hpp"
+#include "game/profile/BoosterManager.hpp"
+#include "game/profile/CoinManager.hpp"
+#include "game/profile/CoinPanel.hpp"
+#include "game/profile/EquipmentData.hpp"
+#include "game/riders/AIManager.hpp"
+#include "game/riders/Autopilot.hpp"
+#include "game/riders/CameraFlow.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "game/riders/PlayerInput.hpp"
+#include "game/riders/RiderBuilder.hpp"
+#include "game/ui/BackButtonController.hpp"
+#include "game/ui/FinishEndlessPanel.hpp"
+#include "game/ui/GameUI.hpp"
+#include "game/ui/HudPainter.hpp"
+#include "game/ui/LevelSelectPanel.hpp"
+#include "game/ui/LoadingPanel.hpp"
+#include "game/ui/MessagePanel.hpp"
+#include "game/ui/RatePanel.hpp"
+#include "game/ui/SettingPanel.hpp"
+#include "game/ui/WarmUpPanel.hpp"
+
+namespace game {
+
+using engine::GameObject;
+
+GameWorld::GameWorld(std::shared_ptr<const GameContent> content, const Options& options)
+    : content_(std::move(content)), scene_(std::make_unique<engine::Scene>(options.seed)) {
+    Build(options);
+}
+
+GameWorld::~GameWorld() {
+    // Objects go first: their components still talk to the systems while they end.
+    scene_.reset();
+}
+
+void GameWorld::RegisterActions(engine::Input& input) {
+    input.actions().LoadDefaults({
+        {"Throttle", "Key:Right,Key:D,Pad:RightTrigger>0.5,Pad:X,Virtual:touch.throttle"},
+        {"Jump", "Key:Up,Key:W,Key:Space,Pad:A,Virtual:touch.jump"},
+        {"Duck", "Key:Down,Key:S,Pad:B,Virtual:touch.duck"},
+        {"Brake", "Key:Left,Key:A,Pad:LeftTrigger>0.5,Virtual:touch.brake"},
+        {"FirePrimary", "Key:Z,Pad:LeftShoulder,Virtual:touch.fire1"},
+        {"FireSecondary", "Key:X,Pad:RightShoulder,Virtual:touch.fire2"},
+        {"Back", "Key:Escape,Key:AppBack,Pad:Back"},
+        {"Pause", "Key:P,Pad:Start"},
+        {"Screenshot", "Key:F12"},
+        {"Fullscreen", "Key:F11"},
+        {"MenuUp", "Key:Up,Key:W,Pad:DpadUp,Pad:LeftY<-0.5"},
+        {"MenuDown", "Key:Down,Key:S,Pad:DpadDown,Pad:LeftY>0.5"},
+        {"MenuLeft", "Key:Left,Key:A,Pad:DpadLeft,Pad:LeftX<-0.5"},
+        {"MenuRight", "Key:Right,Key:D,Pad:DpadRight,Pad:LeftX>0.5"},
+        {"MenuConfirm", "Key:Enter,Key:Space,Pad:A"},
+        {"Retry", "Key:R,Pad:Y"},
+    });
+}
+
+void GameWorld::Build(const Options& options) {
+    engine::Scene& scene = *scene_;
+    input_ = scene.AddSystem<engine::Input>();
+    RegisterActions(*input_);
+    physics_ = scene.AddSystem<engine::PhysicsWorld>();
+    physics_->SetGravity({0.0f, -content_->gravity});
+    GameLayers::Configure(*physics_);
+    render_ = scene.AddSystem<engine::RenderSystem>(scene);
+    auto* audio = scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
+    const engine::SoundBank* sounds = content_->sounds.get();
+
+    auto scope = scene.Build();
+
+    // Services and managers. Creation order is wake-up order: the catalogue data and
+    // the profile-backed managers come before anything that reads them.
+    GameObject* services = scene.CreateObject("MasterControl");
+    services->AddComponent<MasterControl>();
+    auto* analytics = scene.CreateObject("Analytics", services)->AddComponent<AnalyticsManager>();
+    analytics->service = options.analytics;
+
+    GameObject* managers = scene.CreateObject("Managers");
+    auto* controller = managers->AddComponent<Controller>();
+    controller->data = &content_->equipment;
+    controller->setData = &content_->sets;
+    controller->startLevel = options.startLevel;
+    auto* equipmentData = managers->AddComponent<EquipmentData>();
+    for (const GameContent::SkinSet& s : content_->skins) {
+        equipmentData->sets.push_back({&s.head, &s.body, &s.arm, &s.hand, &s.leg, &s.foot, &s.bike});
+    }
+    GameObject* soundObject = scene.CreateObject("SoundManager", managers);
+    scene.CreateObject("SfxPlayer", soundObject)->AddComponent<engine::AudioSource>();
+    scene.CreateObject("MusicPlayer", soundObject)->AddComponent<engine::AudioSource>()->bus = engine::AudioBus::Music;
+    auto* sound = soundObject->AddComponent<SoundManager>();
+    sound->bank = sounds;
+    managers->AddComponent<BoosterManager>();
+    managers->AddComponent<EffectManager>();
+    managers->AddComponent<BulletManager>();
+    managers->AddComponent<WeaponManager>();
+    managers->AddComponent<BackButtonController>();
+
+    GameObject* coins = scene.CreateObject("Coins", managers);
+    auto* coinManager = coins->AddComponent<CoinManager>();
+    GameObject* counter = scene.CreateObject("CoinCounter", coins);
+    auto* panel = counter->AddComponent<CoinPanel>();
+    panel->coinTransform = &scene.CreateObject("CoinIcon", counter)->transform();
+    coinManager->coinPanels.push_back(panel);
+
+    // Panels: each publishes itself when initialised, shown or not.
+    GameObject* ui = scene.CreateObject("UI");
+    GameObject* hudObject = scene.CreateObject("GameUI", ui);
+    hudObject->AddComponent<GameUI>();
+    hud_ = ui->AddComponent<HudPainter>();
+    hud_->content = content_.get();
+    GameObject* panelRoot = scene.CreateObject("Panels", ui);
+    std::vector<Panel*> panels;
+    panels.push_back(scene.CreateObject("WarmUpPanel", panelRoot)->AddComponent<WarmUpPanel>());
+    panels.push_back(scene.CreateObject("LoadingPanel", panelRoot)->AddComponent<LoadingPanel>());
+    panels.push_back(scene.CreateObject("RatePanel", panelRoot)->AddComponent<RatePanel>());
+    panels.push_back(scene.CreateObject("FinishEndlessPanel", panelRoot)->AddComponent<FinishEndlessPanel>());
+    panels.push_back(scene.CreateObject("LevelSelectPanel", panelRoot)->AddComponent<LevelSelectPanel>());
+    panels.push_back(scene.CreateObject("MessagePanel", panelRoot)->AddComponent<MessagePanel>());
+    panels.push_back(scene.CreateObject("SettingPanel", panelRoot)->AddComponent<SettingPanel>());
+    for (Panel* p : panels) {
+        p->Init();
+        p->gameObject()->SetActive(false);
+    }
+
+    // Backdrop.
+    GameObject* backdrop = scene.CreateObject("Background");
+    auto* bg = backdrop->AddComponent<BackGroundManager>();
+    bg->content = content_.get();
+    auto* sky = backdrop->AddComponent<SkyBackdrop>();
+    sky->sortingOrder = -100;
+    bg->sky = sky;
+    auto* far = scene.CreateObject("Far", backdrop)->AddComponent<ParallaxLayer>();
+    far->factor = 0.85f;
+    far->tileWidth = 60.0f;
+    far->heightBelowCenter = 5.5f;
+    far->sortingOrder = -90;
+    auto* near = scene.CreateObject("Near", backdrop)->AddComponent<ParallaxLayer>();
+    near->factor = 0.6f;
+    near->tileWidth = 40.0f;
+    near->heightBelowCenter = 5.0f;
+    near->sortingOrder = -80;
+    bg->lightSpriteRenderer = far;
+    bg->viewSpriteRenderer = near;
+    for (int c = 1; c <= 6; ++c) {
+        bg->lightSprites.push_back(content_->art->Find("bg" + std::to_string(c) + "_far"));
+        bg->viewSprites.push_back(content_->art->Find("bg" + std::to_string(c) + "_near"));
+    }
+
+    // Camera rig with the camera as its child.
+    GameObject* rig = scene.CreateObject("CameraRig");
+    GameObject* camObject = scene.CreateObject("MainCamera", rig);
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->orthographicSize = content_->cameraSize;
+    render_->SetCamera(cam);
+    auto* flow = rig->AddComponent<CameraFlow>();
+    flow->offset = {content_->cameraOffset.x, content_->cameraOffset.y, 0.0f};
+    flow->defaultCamSize = content_->cameraSize;
+
+    // The level catalogue: child 0 holds the numbered levels, the tutorial sits apart.
+    GameObject* levels = scene.CreateObject("LevelManager");
+    auto* levelManager = levels->AddComponent<LevelManager>();
+    GameObject* challenge = scene.CreateObject("Challenge", levels);
+    for (size_t i = 0; i < content_->levels.levels.size(); ++i) {
+        LevelBuilder::Build(scene, &challenge->transform(), content_->levels.levels[i], static_cast<int>(i) / 4, *content_,
+                            runtimeArt_);
+    }
+    GameObject* tutorialHolder = scene.CreateObject("Tutorial", levels);
+    levelManager->tutLevelMap =
+        LevelBuilder::Build(scene, &tutorialHolder->transform(), content_->levels.tutorial, 0, *content_, runtimeArt_);
+    auto* gameController = managers->AddComponent<GameController>();
+    gameController->levelManager = levelManager;
+
+    // Riders.
+    RiderBuilder::Options riderOptions;
+    riderOptions.content = content_.get();
+    riderOptions.clip = [sounds](const std::string& name) -> const engine::AudioClip* {
+        return sounds != nullptr ? sounds->Get(name) : nullptr;
+    };
+    const EffectPresets* presets = &content_->effects;
+    riderOptions.effect = [presets](engine::ParticleSystem& ps, const std::string& name) { presets->Apply(ps, name); };
+    GameObject* track = scene.CreateObject("Track");
+    GameObject* playerObject = RiderBuilder::Build(scene, &track->transform(), riderOptions);
+    auto* player = playerObject->GetComponent<PlayerController>();
+    auto* controls = managers->AddComponent<PlayerInput>();
+    controls->player = player;
+    if (options.autoplay) {
+        autopilot_ = managers->AddComponent<Autopilot>();
+        autopilot_->player = player;
+    }
+    GameObject* pool = scene.CreateObject("AIManager", track);
+    auto* ai = pool->AddComponent<AIManager>();
+    ai->config = content_->difficulty;
+    RiderBuilder::Options botOptions = riderOptions;
+    botOptions.isBot = true;
+    ai->botTemplate = [botOptions](engine::Scene& s, engine::Transform* parent) {
+        return RiderBuilder::Build(s, parent, botOptions);
+    };
+    (void)audio;
+}
+
+}  // namespace game

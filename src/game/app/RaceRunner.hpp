@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/RunReport.hpp"
+
+namespace game {
+
+class GameWorld;
+
+// Steps a game world frame by frame and watches the race, for headless runs, the
+// level checker, tests and benchmarks.
+class RaceRunner {
+public:
+    static constexpr float kFrameDelta = 1.0f / 60.0f;
+
+    RaceRunner(GameWorld& world, int level, uint64_t seed);
+
+    void Frame();
+    // The level has been decided (won or lost) and its result is up.
+    bool isDone() const { return done_; }
+    int64_t frames() const { return frames_; }
+    RunReport Report() const;
+
+    // Runs until the race is decided or `maxFrames` have passed.
+    static RunReport Run(GameWorld& world, int level, uint64_t seed, int64_t maxFrames);
+
+private:
+    void Observe();
+
+    GameWorld& world_;
+    RunReport report_;
+    int64_t frames_ = 0;
+    bool done_ = false;
+    bool sawFinish_ = false;
+};
+
+}  // namespace game

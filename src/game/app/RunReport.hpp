@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class GameWorld;
+
+// What a headless race came to, as one line of JSON.
+struct RunReport {
+    int level = 0;
+    uint64_t seed = 0;
+    std::string outcome = "timeout";  // win, loss or timeout
+    std::string winner = "none";
+    float raceTime = 0.0f;
+    int rounds = 0;
+    int64_t frames = 0;
+    int kills = 0;
+    int stars = 0;
+    int botsSpawned = 0;
+    int rescues = 0;
+    int failedRescues = 0;
+
+    std::string ToJson() const;
+};
+
+}  // namespace game

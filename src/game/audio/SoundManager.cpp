@@ -1,0 +1,181 @@
+#include "game/audio/SoundManager.hpp"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/SoundBank.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/flow/Controller.hpp"
+#include "game/ui/SettingPanel.hpp"
+
+namespace game {
+
+SoundManager* SoundManager::Instance = nullptr;
+
+namespace {
+bool MusicOn() { return engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1; }
+}  // namespace
+
+void SoundManager::Awake() {
+    if (Instance != nullptr) return;
+    Instance = this;
+    if (engine::Transform* sfx = transform()->GetChild(0)) sfxPlayer = sfx->gameObject()->GetComponent<engine::AudioSource>();
+    if (engine::Transform* music = transform()->GetChild(1)) {
+        musicPlayer = music->gameObject()->GetComponent<engine::AudioSource>();
+    }
+    if (musicPlayer != nullptr) musicPlayer->loop = true;
+}
+
+void SoundManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool SoundManager::EffectsOn() const { return SettingPanel::Instance == nullptr || SettingPanel::Instance->isSFXEnabled; }
+
+void SoundManager::Record(const Request& r) {
+    // A long session must not grow this without bound: keep the recent past only.
+    if (requests.size() >= 512) requests.erase(requests.begin(), requests.begin() + 256);
+    requests.push_back(r);
+}
+
+const engine::AudioClip* SoundManager::GetClip(SFX name) const {
+    return bank != nullptr ? bank->Get(SfxName(name)) : nullptr;
+}
+
+void SoundManager::PlaySFX(SFX name, float vol, float delay) {
+    if (!EffectsOn()) return;
+    Record({name, vol, false});
+    PlaySFX(GetClip(name), vol, delay);
+}
+
+void SoundManager::PlaySFX(const engine::AudioClip* clip, float vol, float delay) {
+    if (!EffectsOn()) return;
+    if (clip != nullptr) ++clipPlays;
+    if (delay != 0.0f) {
+        StartSequence(DoDelayedPlay(clip, vol, delay));
+        return;
+    }
+    if (clip != nullptr && sfxPlayer != nullptr) sfxPlayer->PlayOneShot(clip, vol + 0.15f);
+}
+
+engine::Sequence SoundManager::DoDelayedPlay(const engine::AudioClip* clip, float vol, float delay) {
+    co_await engine::Seconds(delay);
+    // The switch was checked when the sound was asked for, not again now.
+    if (clip != nullptr && sfxPlayer != nullptr) sfxPlayer->PlayOneShot(clip, vol + 0.15f);
+}
+
+void SoundManager::PlayCoinClip(float vol) {
+    ++coinClipPlays;
+    if (bank == nullptr) return;
+    const auto coins = bank->Group("coin");
+    if (coins.empty()) return;
+    PlaySFX(coins[static_cast<size_t>(Rand().Range(0, static_cast<int>(coins.size())))], vol, 0.0f);
+}
+
+void SoundManager::PlayMusic(const engine::AudioClip* clip) {
+    if (musicPlayer == nullptr || musicPlayer->isPlaying()) return;
+    const bool on = MusicOn();
+    musicPlayer->clip = clip;
+    musicPlayer->SetVolume(0.3f);
+    musicPlayer->Play();
+    if (!on) musicPlayer->Pause();
+}
+
+void SoundManager::PlayMusic(SFX name, float vol) {
+    Record({name, vol, true});
+    if (musicPlayer == nullptr) return;
+    if (!musicPlayer->isPlaying()) {
+        PlayMusic(GetClip(name));
+    } else {
+        musicPlayer->UnPause();
+        ChangeMusic(name, vol, false, false);
+    }
+}
+
+void SoundManager::ChangeMusic(SFX name, float vol, bool noFade, bool useTime) {
+    Record({name, vol, true});
+    if (!MusicOn() || musicPlayer == nullptr) return;
+    const engine::AudioClip* clip = GetClip(name);
+    const engine::AudioClip* now = musicPlayer->clip;
+    const bool same = now != nullptr && clip != nullptr && now->name() == clip->name();
+    if (!same) {
+        if (!noFade) {
+            StartSequence(FadeChangeMusic(clip, vol));
+            return;
+        }
+        if (useTime) {
+            const double at = musicPlayer->time();
+            musicPlayer->clip = clip;
+            musicPlayer->SetVolume(0.3f);
+            musicPlayer->SetTime(at);
+            musicPlayer->Play();
+            return;
+        }
+        musicPlayer->clip = clip;
+        musicPlayer->SetVolume(0.3f);
+        musicPlayer->Play();
+        return;
+    }
+    musicPlayer->SetVolume(vol);
+    if (!musicPlayer->isPlaying()) musicPlayer->Play();
+}
+
+engine::Sequence SoundManager::FadeChangeMusic(const engine::AudioClip* clip, float vol) {
+    co_await engine::WaitWhile([this] { return isChanging; });
+    isChanging = true;
+    const float startVolume = musicPlayer->volume();
+    while (musicPlayer->volume() > 0.0f) {
+        musicPlayer->SetVolume(std::max(0.0f, musicPlayer->volume() - 2.0f * startVolume * time().deltaTime));
+        co_await engine::NextFrame();
+    }
+    musicPlayer->clip = clip;
+    musicPlayer->Play();
+    while (musicPlayer->volume() < vol) {
+        musicPlayer->SetVolume(musicPlayer->volume() + 2.0f * vol * time().deltaTime);
+        co_await engine::NextFrame();
+    }
+    musicPlayer->SetVolume(vol);
+    isChanging = false;
+}
+
+void SoundManager::StopMusic() {
+    if (musicPlayer != nullptr && musicPlayer->isPlaying()) musicPlayer->Stop();
+}
+
+void SoundManager::PauseMusic() {
+    if (musicPlayer != nullptr && musicPlayer->isPlaying()) musicPlayer->Pause();
+}
+
+void SoundManager::ContinueMusic() {
+    if (musicPlayer == nullptr) return;
+    if (musicPlayer->clip != nullptr) {
+        musicPlayer->UnPause();
+        return;
+    }
+    const bool eventTheme = Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
+    PlayMusic(eventTheme ? SFX::eventMenuTheme : SFX::theme, 0.2f);
+    musicPlayer->Play();
+}
+
+bool SoundManager::IsMusicPlaying() const { return musicPlayer != nullptr && musicPlayer->isPlaying(); }
+
+float SoundManager::ChangeVolumn(float vol) {
+    if (musicPlayer == nullptr) return 0.0f;
+    const float previous = musicPlayer->volume();
+    musicPlayer->SetVolume(vol);
+    return previous;
+}
+
+void SoundManager::StopSFX() {
+    if (sfxPlayer != nullptr && sfxPlayer->isPlaying()) sfxPlayer->Stop();
+}
+
+int SoundManager::CountOf(SFX name) const {
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const Request& r) { return r.name == name; }));
+}
+
+const engine::AudioClip* SoundManager::currentMusic() const { return musicPlayer != nullptr ? musicPlayer->clip : nullptr; }
+
+}  // namespace game

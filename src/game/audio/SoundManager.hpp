@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "game/audio/SFX.hpp"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class SoundBank;
+}  // namespace engine
+
+namespace game {
+
+// Plays the music and the interface and announcer sounds through two sources: one
+// for one-shot effects, one for the looping theme. Honours the effects switch of the
+// settings and the "MusicOn" setting. Every request is also kept in a short log.
+class SoundManager : public engine::Component {
+public:
+    static SoundManager* Instance;
+
+    struct Request {
+        SFX name;
+        float volume;
+        bool music;
+    };
+    std::vector<Request> requests;
+    const engine::SoundBank* bank = nullptr;
+    engine::AudioSource* sfxPlayer = nullptr;
+    engine::AudioSource* musicPlayer = nullptr;
+    bool isChanging = false;
+    int clipPlays = 0;
+    int coinClipPlays = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    const engine::AudioClip* GetClip(SFX name) const;
+    void PlaySFX(SFX name, float vol, float delay);
+    void PlaySFX(const engine::AudioClip* clip, float vol, float delay);
+    // A bot's death pays out: one of the coin clips.
+    void PlayCoinClip(float vol);
+    void PlayMusic(SFX name, float vol);
+    void PlayMusic(const engine::AudioClip* clip);
+    void ChangeMusic(SFX name, float vol, bool noFade, bool useTime);
+    void StopMusic();
+    void PauseMusic();
+    void ContinueMusic();
+    bool IsMusicPlaying() const;
+    float ChangeVolumn(float vol);
+    void StopSFX();
+
+    int CountOf(SFX name) const;
+    // The theme the music source holds, or nothing.
+    const engine::AudioClip* currentMusic() const;
+
+private:
+    void Record(const Request& r);
+    bool EffectsOn() const;
+    engine::Sequence DoDelayedPlay(const engine::AudioClip* clip, float vol, float delay);
+    engine::Sequence FadeChangeMusic(const engine::AudioClip* clip, float vol);
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/combat/BulletAbstract.hpp"
+
+namespace game {
+
+// A projectile kind riders react to by its class.
+class Arrow : public BulletAbstract {};
+
+}  // namespace game

@@ -1,0 +1,444 @@
+#include "game/flow/ArenaLevelMap.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/AnalyticsManager.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/combat/BulletManager.hpp"
+#include "game/combat/EffectAbstract.hpp"
+#include "game/combat/EffectManager.hpp"
+#include "game/combat/WeaponManager.hpp"
+#include "game/flow/Controller.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/Goal.hpp"
+#include "game/profile/PrefInfo.hpp"
+#include "game/riders/AIManager.hpp"
+#include "game/riders/BotController.hpp"
+#include "game/riders/CameraFlow.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "game/ui/BackButtonController.hpp"
+#include "game/ui/GameUI.hpp"
+#include "game/ui/LoadingPanel.hpp"
+#include "game/ui/MessagePanel.hpp"
+#include "game/ui/WarmUpPanel.hpp"
+
+namespace game {
+
+using engine::NextFrame;
+using engine::RealSeconds;
+using engine::Seconds;
+using engine::Sequence;
+using engine::Vector3;
+using engine::WaitWhile;
+
+namespace {
+engine::SettingsStore& Store() { return *engine::SettingsStore::Instance; }
+void Event(const std::string& name) {
+    if (AnalyticsManager::Instance != nullptr) AnalyticsManager::Instance->LogEvent(name);
+}
+void Sound(SFX name, float volume) {
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(name, volume, 0.0f);
+}
+PlayerController& Player() { return *PlayerController::Instance; }
+float PlayerX() { return Player().GetRB()->position().x; }
+}  // namespace
+
+void ArenaLevelMap::Init(int totalRound) {
+    if (isInit) return;
+    isInit = true;
+    const int children = transform()->childCount();
+    const int n = totalRound != -1 ? std::min(totalRound, children) : children;
+    rounds.clear();
+    goal.assign(static_cast<size_t>(n), nullptr);
+    goalDistances.assign(static_cast<size_t>(n), 0.0f);
+    triggerDistances.clear();
+    for (int i = 0; i < children; ++i) {
+        engine::Transform* child = transform()->GetChild(i);
+        child->gameObject()->SetActive(false);
+        if (i >= n) continue;
+        rounds.push_back(child);
+        child->SetLocalPosition({0.0f, -20.0f * static_cast<float>(i), 0.0f});
+        engine::Transform* g = child->Find("Goal");
+        goal[static_cast<size_t>(i)] = g;
+        goalDistances[static_cast<size_t>(i)] = g != nullptr ? g->localPosition().x : 0.0f;
+        if (engine::Transform* marks = child->Find("Trigger")) {
+            std::vector<float> xs;
+            for (engine::Transform* m : marks->children()) xs.push_back(m->localPosition().x);
+            triggerDistances.push_back(std::move(xs));
+        }
+    }
+    originRounds = rounds;
+}
+
+void ArenaLevelMap::SetUp(int levelNumber) {
+    level = levelNumber;
+    currentRound = 0;
+    didBotArrive = false;
+    totalKill = 0;
+    boss = nullptr;
+    isFinished = false;
+    startTime = 0.0f;
+    didWin = level < PrefInfo::GetTotalUnlockedLevel();
+    for (engine::Transform* g : goal) {
+        if (g != nullptr) {
+            if (auto* component = g->gameObject()->GetComponent<Goal>()) component->Clear();
+        }
+    }
+    isWaitingForBot = false;
+    achievedStars = {false, false, false};
+    canGen = true;
+    gameObject()->SetActive(true);
+    canGenerateNormalBot = true;
+    GameUI::Instance->UpdateTarget(this, false);
+
+    Player().SetUp({0.0f, 0.0f, 0.0f}, "Enemy");
+    GameUI::Instance->RegisterNewPlayer(&Player());
+    GameUI::Instance->SetTriggerMarker(triggerDistances.empty() ? std::vector<float>{} : triggerDistances[0]);
+    CameraFlow::Instance->Follow(Player().GetRB(), goal.empty() ? nullptr : goal[0], 0);
+
+    bots.clear();
+    totalAlive = totalFirstBot;
+    Config& config = AIManager::Instance->config;
+    for (int i = 0; i < totalFirstBot; ++i) {
+        BotController* bot = AIManager::Instance->Get();
+        bot->Configure(config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
+        bot->SetUp({4.0f - 8.0f * static_cast<float>(i), 0.0f, 0.0f}, "Player");
+        GameUI::Instance->RegisterNewPlayer(bot);
+        bots.push_back(bot);
+    }
+
+    if (level == 0 && Store().GetInt("TrackTutorialOpen", 0) == 0) {
+        Event("Tutorial_Started");
+        Store().SetInt("TrackTutorialOpen", 1);
+    }
+    StartSequence(DoReady());
+}
+
+void ArenaLevelMap::Show() {
+    if (currentRound >= 0 && currentRound < static_cast<int>(rounds.size())) {
+        rounds[static_cast<size_t>(currentRound)]->gameObject()->SetActive(true);
+    }
+}
+
+Sequence ArenaLevelMap::DoReady() {
+    if (Store().GetInt("Tutorial", 0) != 0) {
+        co_await WaitWhile([] { return LoadingPanel::Instance != nullptr && LoadingPanel::Instance->gameObject()->activeSelf(); });
+    } else {
+        GameUI::Instance->ShowTutNoti();
+    }
+    float timer = 3.0f;
+    float fadeTime = 0.0f;
+    bool fadeOut = true;
+    GameUI::Instance->ActiveArenaStartTimer();
+    co_await WaitWhile([] { return WarmUpPanel::Instance != nullptr && WarmUpPanel::Instance->gameObject()->activeSelf(); });
+    co_await NextFrame();
+    if (WarmUpPanel::Instance != nullptr && !WarmUpPanel::Instance->isPlaying) co_return;
+    Sound(SFX::countDown, 0.6f);
+
+    while (timer > 0.0f) {
+        while (fadeTime > 0.0f) {
+            GameUI::Instance->SetRedBorderImgAlpha(fadeOut ? 2.0f * fadeTime : 1.0f - 2.0f * fadeTime);
+            fadeTime -= time().deltaTime;
+            co_await NextFrame();
+        }
+        if (timer == std::floor(timer)) GameUI::Instance->UpdateArenaStartTimer(timer);
+        timer -= 0.5f;
+        GameUI::Instance->SetRedBorderImgAlpha(fadeOut ? 0.0f : 1.0f);
+        fadeTime = 0.5f;
+        fadeOut = !fadeOut;
+    }
+    fadeTime = 0.25f;
+    do {
+        fadeTime -= time().deltaTime;
+        GameUI::Instance->SetRedBorderImgAlpha(std::max(0.0f, 4.0f * fadeTime));
+        co_await NextFrame();
+    } while (fadeTime > 0.0f);
+
+    if (Store().GetInt("Tutorial", 0) == 0) GameUI::Instance->ShowMessage("TUTORIAL");
+    if (SoundManager::Instance != nullptr) {
+        const bool eventTheme = Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
+        SoundManager::Instance->ChangeMusic(eventTheme ? SFX::eventGameTheme : SFX::themeLight, 0.4f, true, false);
+    }
+    if (EffectManager::Instance != nullptr) {
+        EffectManager::Instance->PlayFireWork();
+        for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+            if (EffectAbstract* e = EffectManager::Instance->Get(0)) e->Active(Vector3{x, 0.0f, 0.0f});
+        }
+        for (float x : {-4.0f, 0.0f, 4.0f}) {
+            if (EffectAbstract* e = EffectManager::Instance->Get(5)) e->Active(Vector3{x, 0.0f, 0.0f});
+        }
+    }
+    CameraFlow::Instance->startRace = true;
+    GameUI::Instance->HideArenaStartTimer();
+    StartRound();
+
+    // The tutorials take over the back key when they run; none of them is built yet,
+    // so every level hands it to the pause menu.
+    GameUI::Instance->canBack = true;
+    startTime = 0.0f;
+}
+
+void ArenaLevelMap::StartRound() {
+    Player().Ready();
+    for (BotController* bot : bots) bot->Ready();
+}
+
+void ArenaLevelMap::Update() {
+    GameUI::Instance->UpdateMark();
+    startTime += time().deltaTime;
+    if (haveBoss && !isWaitingForBot && currentRound >= GetTotalRound() - 1 && boss == nullptr &&
+        PlayerX() > GetGoalDistance() / 5.0f) {
+        RequestBoss();
+    }
+}
+
+float ArenaLevelMap::GetGoalDistance() const { return goalDistances[static_cast<size_t>(currentRound)]; }
+
+float ArenaLevelMap::GetGoalDistance(int round) const {
+    float sum = 0.0f;
+    for (int i = 0; i < round && i < static_cast<int>(goalDistances.size()); ++i) {
+        sum += goalDistances[static_cast<size_t>(i)] + 5.0f;
+    }
+    return sum;
+}
+
+void ArenaLevelMap::RequestBoss() {
+    isWaitingForBot = true;
+    totalAlive += 1;
+    StartSequence(DoGenBoss());
+}
+
+Sequence ArenaLevelMap::DoGenBoss() {
+    co_await Seconds(1.0);
+    co_await WaitWhile([] { return PlayerX() < 15.0f; });
+    GenBoss();
+}
+
+Sequence ArenaLevelMap::DoGenBot(float delay) {
+    co_await Seconds(1.0);
+    co_await WaitWhile([] { return PlayerX() < 10.0f; });
+    co_await RealSeconds(delay);
+    GenBot();
+}
+
+Vector3 ArenaLevelMap::FindSpawnPoint(Vector3 start, float lift) {
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const uint32_t mask = GameLayers::GroundSearchMask(*physics);
+    Vector3 probe = start;
+    for (int step = 0; step < maxGroundSearchSteps; ++step) {
+        const engine::RaycastHit2D hit = physics->Raycast(probe.xy(), {0.0f, -1.0f}, 14.0f, mask);
+        if (hit && !hit.collider->gameObject()->CompareTag("Trap")) {
+            return {hit.point.x, hit.point.y + lift, 0.0f};
+        }
+        probe.x += 1.0f;
+    }
+    // No ground within reach (a long chasm): drop the rider where the search began;
+    // if it falls, the stuck rescue moves it on to solid ground.
+    ++groundSearchMisses;
+    engine::Log::Warning("no ground found to place a bot; it starts above the track");
+    return start;
+}
+
+void ArenaLevelMap::GenBoss() {
+    boss = AIManager::Instance->Get();
+    const engine::Vector2 p = Player().GetRB()->position();
+    const Vector3 at = FindSpawnPoint({p.x - 8.5f, p.y + 8.0f, 0.0f}, 0.5f);
+    boss->Configure(AIManager::Instance->config.Get(bossLevel));
+    boss->SetUpBoss(at, "Player");
+    boss->currentRound = Player().currentRound;
+    boss->Ready();
+    boss->KickStart(false);
+    bots.push_back(boss);
+    GameUI::Instance->UpdateTarget(this, false);
+    GameUI::Instance->RegisterNewPlayer(boss);
+    GameUI::Instance->ShowBossWarning();
+}
+
+void ArenaLevelMap::GenBot() {
+    BotController* bot = AIManager::Instance->Get();
+    const engine::Vector2 p = Player().GetRB()->position();
+    const Vector3 at = FindSpawnPoint({p.x - 9.0f, p.y + 8.0f, 0.0f}, 0.2f);
+    bot->Configure(AIManager::Instance->config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
+    bot->SetUp(at, "Player");
+    bot->currentRound = Player().currentRound;
+    bot->Ready();
+    bot->KickStart(false);
+    bots.push_back(bot);
+    GameUI::Instance->UpdateTarget(this, false);
+    GameUI::Instance->RegisterNewPlayer(bot);
+}
+
+void ArenaLevelMap::Refill(int cap, float spacing) {
+    const int left = totalBot - totalKill - totalAlive;
+    if (!isWaitingForBot && haveBoss && left == 1 && boss == nullptr) {
+        RequestBoss();
+    } else if (left > 0 && canGenerateNormalBot) {
+        canGenerateNormalBot = false;
+        Invoke("ResetGenerate", 1.0f, [this] { ResetGenerate(); });
+        const int reserve = haveBoss && !isWaitingForBot ? 1 : 0;
+        const int count = std::min(currentRound + 1, std::min(left - reserve, cap - totalAlive));
+        for (int i = 0; i < count; ++i) {
+            totalAlive += 1;
+            StartSequence(DoGenBot(spacing * static_cast<float>(i)));
+        }
+    }
+}
+
+void ArenaLevelMap::NextRound() {
+    WeaponManager::Instance->ClearUnuse();
+    AIManager::Instance->ClearUnuse();
+    BulletManager::Instance->ClearUnuse();
+    if (currentRound < GetTotalRound() - 1) {
+        currentRound += 1;
+        StartSequence(DoDelayNextRound());
+        Show();
+    } else {
+        currentRound = 0;
+        StartSequence(DoDelayNextRound());
+        StopAll();
+        if (!isFinished) {
+            isFinished = true;
+            if (didBotArrive) {
+                GameController::Instance->GameOver();
+            } else {
+                CountStar();
+                achievedStars[0] = true;
+                StartSequence(DoShowEndGame2());
+                Event("Player_Arrived_" + AnalyticsManager::GetLevel(level));
+            }
+        }
+    }
+    GameUI::Instance->SetTriggerMarker(triggerDistances[static_cast<size_t>(currentRound)]);
+    GameUI::Instance->UpdateTarget(this, isFinished);
+}
+
+Sequence ArenaLevelMap::DoDelayNextRound() {
+    const float roundY = -20.0f * static_cast<float>(currentRound);
+    CameraFlow::Instance->isActive = false;
+    Player().Ready();
+    Player().SetPosition({-5.0f, roundY, 0.0f});
+    CameraFlow::Instance->transform()->SetLocalPosition({0.0f, 1.0f + roundY, 0.0f});
+    co_await Seconds(0.3);
+    CameraFlow::Instance->Follow(Player().GetRB(), goal[static_cast<size_t>(currentRound)], currentRound);
+    if (currentRound == GetTotalRound() - 1 && GetTotalRound() > 1) GameUI::Instance->ShowMessage("FINAL LAP");
+    co_await WaitWhile([] { return PlayerX() < 15.0f; });
+    Refill(2, 2.0f);
+}
+
+void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
+    if (sender == nullptr) return;
+    const std::type_info& kind = typeid(*sender);
+    if (kind == typeid(Goal)) {
+        Player().currentRound += 1;
+        NextRound();
+    } else if (kind == typeid(PlayerController)) {
+        isFinished = true;
+        StopAll();
+        GameController::Instance->GameOver();
+        Event("Player_Dead_" + AnalyticsManager::GetLevel(level));
+        GameUI::Instance->ShowMessage("GAME OVER");
+        Sound(SFX::youlose, 1.0f);
+    } else if (kind == typeid(BotController)) {
+        auto* bot = obj != nullptr ? obj->GetComponentInParent<BotController>() : nullptr;
+        if (bot == nullptr) return;
+        bot->currentRound += 1;
+        if (bot->currentRound < GetTotalRound()) {
+            bot->SetPosition({-5.0f, -20.0f * static_cast<float>(bot->currentRound), 0.0f});
+            rounds[static_cast<size_t>(bot->currentRound)]->gameObject()->SetActive(true);
+        } else {
+            didBotArrive = true;
+            bot->SetPosition({-5.0f, 0.0f, 0.0f});
+            StopAll();
+            if (Player().isDead || isFinished) return;
+            isFinished = true;
+            StartSequence(DoShowBotWin(bot));
+            Event("Bot_Arrived_" + AnalyticsManager::GetLevel(level));
+        }
+    }
+}
+
+void ArenaLevelMap::StopAll() {
+    for (BotController* bot : bots) bot->isFinished = true;
+    Player().isFinished = true;
+}
+
+void ArenaLevelMap::OnKill(BotController* sender) {
+    totalKill += 1;
+    totalAlive -= 1;
+    if (totalKill != totalBot) GameUI::Instance->SetKill();
+    if (!didWin) {
+        GameController::Instance->currentEarnedCoin += sender->isBoss ? 50 + 10 * sender->level : 30 + 5 * sender->level;
+    }
+    GameUI::Instance->UpdateTarget(this, false);
+    GameUI::Instance->UnRegisterPlayer(sender);
+    if (sender->isBoss) {
+        Sound(SFX::clap, 1.0f);
+        Sound(SFX::warning, 1.0f);
+        Sound(SFX::raceStart, 1.0f);
+    }
+    if (canGen) Refill(5, 1.5f);
+    if (totalBot == totalKill) {
+        GameController::Instance->BulletTime(sender->GetRB(), true);
+        StopAll();
+        achievedStars[0] = true;
+        CountStar();
+        StartSequence(DoShowEndGame());
+        Event("Player_Won_KillAll_" + AnalyticsManager::GetLevel(level) + "_" + std::to_string(currentRound));
+    }
+}
+
+void ArenaLevelMap::CountStar() {
+    if (totalKill >= killRequire) achievedStars[1] = true;
+    if (Player().currentHealth / Player().maxHealth >= 0.5f) achievedStars[2] = true;
+}
+
+Sequence ArenaLevelMap::DoShowEndGame() {
+    GameUI::Instance->ShowMessage("YOU WON");
+    Sound(SFX::youwin, 1.0f);
+    float timer = 2.0f;
+    while (timer > 0.0f) {
+        if (isFinished) co_return;  // a death or the last goal took over
+        timer -= time().deltaTime;
+        co_await NextFrame();
+    }
+    if (isFinished) co_return;
+    isFinished = true;
+    GameController::Instance->FinishLevel(achievedStars);
+}
+
+Sequence ArenaLevelMap::DoShowEndGame2() {
+    GameUI::Instance->ShowMessage("YOU WON");
+    Sound(SFX::youwin, 1.0f);
+    co_await Seconds(2.5);
+    GameController::Instance->FinishLevel(achievedStars);
+}
+
+Sequence ArenaLevelMap::DoShowBotWin(BotController* bot) {
+    if (BackButtonController::Instance != nullptr) BackButtonController::Instance->canBack = false;
+    GameUI::Instance->canBack = false;
+    co_await RealSeconds(1.0);
+    CameraFlow::Instance->Follow(bot->GetRB(), goal[0], 0);
+    if (level <= 0) {
+        GameController::Instance->GameOver();
+        co_return;
+    }
+    GameUI::Instance->ShowMessage("GAME OVER");
+    Sound(SFX::youlose, 1.0f);
+    co_await RealSeconds(2.5);
+    if (MessagePanel::Instance != nullptr) {
+        MessagePanel::Instance->SetUp("We have a winner and it's not YOU\nLet's try again", "You lost", true);
+        co_await WaitWhile([] { return MessagePanel::Instance->gameObject()->activeSelf(); });
+    }
+    GameController::Instance->GameOver();
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "game/flow/LevelMap.hpp"
+
+namespace game {
+
+class BotController;
+
+// The level map of every playable level: a race of one or more rounds laid out one
+// below the other, each ending at a goal, against bots that arrive in waves.
+class ArenaLevelMap : public LevelMap {
+public:
+    std::vector<engine::Transform*> goal;
+    std::vector<float> goalDistances;
+    std::vector<std::vector<float>> triggerDistances;
+    std::vector<BotController*> bots;
+    int timeRequire = 120;
+    int killRequire = 5;
+    int totalBot = 2;
+    int totalFirstBot = 2;
+    int botLevelMin = 0;
+    int botLevelMax = 3;
+    int bossLevel = 0;
+    bool haveBoss = false;
+    bool isFinished = false;
+    int totalKill = 0;
+    int totalAlive = 0;
+    BotController* boss = nullptr;
+    float startTime = 0.0f;
+    std::array<bool, 3> achievedStars{};
+    bool isWaitingForBot = false;
+    bool didWin = false;
+    bool didBotArrive = false;
+    bool canGen = true;
+    bool canGenerateNormalBot = true;
+    // How far right the ground search for a spawning bot may step before giving up.
+    int maxGroundSearchSteps = 60;
+    // Counters for tools and tests: ground searches that found nothing.
+    int groundSearchMisses = 0;
+
+    void Init(int totalRound) override;
+    int GetTotalRound() const override { return static_cast<int>(rounds.size()); }
+    void SetUp(int levelNumber) override;
+    void Check(engine::Component* sender, engine::GameObject* obj) override;
+    void Show() override;
+    void Update() override;
+
+    void StartRound();
+    void NextRound();
+    float GetGoalDistance() const;
+    float GetGoalDistance(int round) const;
+    void ResetGenerate() { canGenerateNormalBot = true; }
+    void StopAll();
+    void OnKill(BotController* sender);
+    void CountStar();
+    void GenBot();
+    void GenBoss();
+
+private:
+    engine::Sequence DoReady();
+    engine::Sequence DoGenBoss();
+    engine::Sequence DoGenBot(float delay);
+    engine::Sequence DoDelayNextRound();
+    engine::Sequence DoShowEndGame();
+    engine::Sequence DoShowEndGame2();
+    engine::Sequence DoShowBotWin(BotController* bot);
+    void RequestBoss();
+    void Refill(int cap, float spacing);
+    // Finds ground to drop a spawned rider on, stepping right from `start`.
+    engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift);
+};
+
+}  // namespace game

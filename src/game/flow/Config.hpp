@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "game/riders/BotDifficulty.hpp"
+
+namespace game {
+
+// The bot difficulty table, indexed by difficulty level.
+struct Config {
+    std::vector<BotDifficulty> difficulties;
+
+    // The record of `level`, or the last record for a level past the table; the
+    // record learns its own index.
+    BotDifficulty& Get(int level);
+};
+
+}  // namespace game

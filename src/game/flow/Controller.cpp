@@ -1,0 +1,82 @@
+#include "game/flow/Controller.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/profile/Equipment.hpp"
+#include "game/ui/FinishEndlessPanel.hpp"
+
+namespace game {
+
+Controller* Controller::Instance = nullptr;
+
+void Controller::Awake() {
+    Instance = this;
+    StartSequence(DelaySetUp());
+}
+
+void Controller::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Sequence Controller::DelaySetUp() {
+    // One frame, so every manager has published its Instance.
+    co_await engine::NextFrame();
+    if (startLevel >= 0) {
+        // The launcher asked for one level (--level N): start it with no menu first.
+        PlayChallenge(startLevel - 1);
+    } else if (engine::SettingsStore::Instance->GetInt("Tutorial", 0) != 0) {
+        SetUpHome();
+    } else {
+        PlayChallenge(-1);
+    }
+}
+
+void Controller::PlayChallenge(int level) {
+    if (level < GameController::Instance->levelManager->GetTotalLevel(0)) {
+        isHome = false;
+        PrepareLevel(false, level);
+    } else {
+        if (FinishEndlessPanel::Instance != nullptr) {
+            FinishEndlessPanel::Instance->SetUp("More levels are coming every week\nStay tuned");
+        }
+        SetUpHome();
+    }
+}
+
+void Controller::PrepareLevel(bool, int level) {
+    if (SoundManager::Instance != nullptr) {
+        SoundManager::Instance->PlaySFX(SFX::openGame, 0.6f, 0.0f);
+        SoundManager::Instance->StopMusic();
+    }
+    GameController::Instance->SetUp(level + 1, false, true);
+}
+
+void Controller::SetUpHome() {
+    if (SoundManager::Instance != nullptr) {
+        SoundManager::Instance->ChangeMusic(isPlayEventThemeMusic ? SFX::eventMenuTheme : SFX::theme, 0.6f, true,
+                                            false);
+    }
+    isHome = true;
+    ++homeCount;
+    engine::SettingsStore::Instance->SetInt("Tutorial", 1);
+}
+
+const Equipment* Controller::GetEquipment(EquipmentType type, int id) const {
+    if (data != nullptr && static_cast<size_t>(type) < data->size()) {
+        for (const Equipment& e : (*data)[static_cast<size_t>(type)].list) {
+            if (e.id == id) return &e;
+        }
+    }
+    if (setData != nullptr) {
+        for (const SetDataGroup& set : *setData) {
+            const Equipment& e = set.list[static_cast<size_t>(type)];
+            if (e.id == id && e.type == type) return &e;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace game

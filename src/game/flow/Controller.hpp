@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "game/profile/EquipmentType.hpp"
+
+namespace game {
+
+struct Equipment;
+struct EquipmentDataGroup;
+struct SetDataGroup;
+
+// The app-level flow of the main scene: what starts after launch, the home screen,
+// and the shared catalogue data.
+class Controller : public engine::Component {
+public:
+    static Controller* Instance;
+
+    bool isPlayEventThemeMusic = true;
+    // The equipment catalogue: one group per slot, then the special sets.
+    const std::vector<EquipmentDataGroup>* data = nullptr;
+    const std::vector<SetDataGroup>* setData = nullptr;
+    // Set by the launcher: play this level straight away instead of the usual start.
+    int startLevel = -2;
+    bool isHome = false;
+    int homeCount = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void PlayChallenge(int level);
+    void PrepareLevel(bool challenge, int level);
+    void SetUp() { SetUpHome(); }
+    void SetUpHome();
+    const Equipment* GetEquipment(EquipmentType type, int id) const;
+    const Equipment* GetEquipment(int type, int id) const { return GetEquipment(static_cast<EquipmentType>(type), id); }
+
+private:
+    engine::Sequence DelaySetUp();
+};
+
+}  // namespace game

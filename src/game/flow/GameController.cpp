@@ -1,0 +1,281 @@
+#include "game/flow/GameController.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Scene.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/AnalyticsManager.hpp"
+#include "game/app/MasterControl.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/combat/BulletManager.hpp"
+#include "game/combat/WeaponManager.hpp"
+#include "game/flow/BackGroundManager.hpp"
+#include "game/flow/Controller.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/LevelMap.hpp"
+#include "game/profile/PrefInfo.hpp"
+#include "game/riders/AIManager.hpp"
+#include "game/riders/CameraFlow.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "game/ui/FinishEndlessPanel.hpp"
+#include "game/ui/GameUI.hpp"
+#include "game/ui/LevelSelectPanel.hpp"
+#include "game/ui/LoadingPanel.hpp"
+#include "game/ui/RatePanel.hpp"
+#include "game/ui/WarmUpPanel.hpp"
+
+namespace game {
+
+using engine::NextFrame;
+using engine::RealSeconds;
+using engine::Seconds;
+using engine::Sequence;
+
+GameController* GameController::Instance = nullptr;
+
+namespace {
+engine::SettingsStore& Store() { return *engine::SettingsStore::Instance; }
+void Event(const std::string& name) {
+    if (AnalyticsManager::Instance != nullptr) AnalyticsManager::Instance->LogEvent(name);
+}
+void Sound(SFX name, float volume) {
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(name, volume, 0.0f);
+}
+void StopMusic() {
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->StopMusic();
+}
+}  // namespace
+
+void GameController::Awake() {
+    Instance = this;
+    Init();
+}
+
+void GameController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Init() {
+    if (levelManager != nullptr) levelManager->Init();
+}
+
+void GameController::SetTimeScale(float scale, bool scaleFixedStep) {
+    scene().time.timeScale = scale;
+    if (scaleFixedStep) scene().time.fixedDeltaTime = kNormalFixedStep * scale;
+}
+
+void GameController::SetUp(int level, bool, bool) {
+    StopMusic();
+    scene().time.timeScale = 1.0f;
+    if (level != 0 && WarmUpPanel::Instance != nullptr) WarmUpPanel::Instance->SetUp(level);
+    if (levelManager->selectedLevelMap != nullptr) Clear();
+    StartSequence(DoPrepare(level));
+}
+
+Sequence GameController::DoPrepare(int level) {
+    if (level == 0) {
+        PrepareLevel(0);
+    } else {
+        co_await engine::WaitWhile([] {
+            return WarmUpPanel::Instance != nullptr && WarmUpPanel::Instance->gameObject()->activeSelf();
+        });
+        if (WarmUpPanel::Instance != nullptr && !WarmUpPanel::Instance->isPlaying) co_return;
+        Sound(SFX::raceStart, 0.6f);
+        if (Store().GetInt("Tutorial", 0) != 0 && LoadingPanel::Instance != nullptr) LoadingPanel::Instance->SetUp();
+        co_await Seconds(1.0);
+        PrepareLevel(level);
+    }
+    // Integer division truncates toward zero, so the tutorial shares the first backdrop.
+    if (BackGroundManager::Instance != nullptr) BackGroundManager::Instance->Set(std::max(0, (level - 1) / 4));
+    ActiveUI();
+}
+
+void GameController::PrepareLevel(int level) {
+    Clear();
+    scene().time.timeScale = 1.0f;
+    isLevelDone = false;
+    currentEarnedCoin = 0;
+    GameUI::Instance->SetEarnedCoin(0, true);
+    currentLevel = level;
+    GameUI::Instance->SetUp(level, 5, 5);
+    levelManager->SetUp(level, 0);
+    Event("Level_" + AnalyticsManager::GetLevel(level));
+    ++playCount;
+    ++playCount2;
+    if (playCount2 >= 2) {
+        if (Controller::Instance != nullptr) Controller::Instance->isPlayEventThemeMusic = Rand().value() > 0.35f;
+        playCount2 = 0;
+    }
+}
+
+void GameController::Clear() {
+    GameUI::Instance->Deactive();
+    WeaponManager::Instance->ClearAll();
+    BulletManager::Instance->ClearAll();
+    AIManager::Instance->ClearAll();
+    if (levelManager->selectedLevelMap != nullptr) levelManager->selectedLevelMap->Deactive();
+    PlayerController::Instance->Deactive();
+    CameraFlow::Instance->Clear();
+}
+
+void GameController::ActiveUI() { GameUI::Instance->Active(); }
+
+void GameController::FinishLevel(const std::array<bool, 3>& stars) {
+    if (isLevelDone) return;
+    isLevelDone = true;
+    if (currentLevel <= 0) {
+        Event("Tutorial_Finished");
+        StartSequence(DoShowTutorialReward());
+    } else {
+        const int old = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel));
+        if (old == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel() + 1);
+        const int total = static_cast<int>(std::count(stars.begin(), stars.end(), true));
+        PrefInfo::SetLevelStats(currentLevel, std::max(old, total), true);
+        // The next level opens keeping whatever stars it already has; this is written
+        // after the last level of the catalogue too.
+        const int next = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel + 1));
+        PrefInfo::SetLevelStats(currentLevel + 1, std::max(next, 0), true);
+        GameUI::Instance->ShowResult(currentLevel, currentEarnedCoin, total, stars);
+        Event("Level_Finished_" + AnalyticsManager::GetLevel(currentLevel));
+    }
+    StopMusic();
+    Sound(Rand().value() < 0.5f ? SFX::win1 : SFX::win2, 1.0f);
+}
+
+void GameController::GameOver() {
+    if (isLevelDone) return;
+    isLevelDone = true;
+    StopMusic();
+    Sound(Rand().value() < 0.5f ? SFX::lose1 : SFX::lose2, 1.0f);
+    if (currentLevel <= 0) {
+        StartSequence(DoShowTutorialGameOver());
+    } else {
+        GameUI::Instance->ShowResultFail(currentLevel, currentEarnedCoin);
+    }
+}
+
+void GameController::Retry() {
+    if (currentLevel >= Store().GetInt("Ad_Show_Level", 1) && MasterControl::Instance != nullptr) {
+        MasterControl::Instance->ShowInterstitialAd(nullptr);
+    }
+    SetUp(currentLevel, false, false);
+    currentEarnedCoin = 0;
+}
+
+void GameController::NextLevel() {
+    if (currentLevel < levelManager->GetTotalLevel(0)) {
+        if (currentLevel != 4 || Store().GetInt("Rate", 0) != 0) {
+            SetUp(currentLevel + 1, false, false);
+        } else {
+            StartSequence(DoShowRate());
+        }
+    } else {
+        if (FinishEndlessPanel::Instance != nullptr) {
+            FinishEndlessPanel::Instance->SetUp("More levels are coming every week\nStay tuned");
+        }
+        Close();
+    }
+    currentEarnedCoin = 0;
+    GameUI::Instance->SetEarnedCoin(0, true);
+}
+
+Sequence GameController::DoShowRate() {
+    if (RatePanel::Instance != nullptr) RatePanel::Instance->SetUp();
+    co_await engine::WaitWhile(
+        [] { return RatePanel::Instance != nullptr && RatePanel::Instance->gameObject()->activeSelf(); });
+    SetUp(currentLevel + 1, false, false);
+}
+
+void GameController::Close() {
+    scene().time.timeScale = 1.0f;
+    GameUI::Instance->Close();
+    Clear();
+    StartSequence(DoSetUpHome());
+}
+
+Sequence GameController::DoSetUpHome() {
+    co_await Seconds(0.1);
+    if (Controller::Instance != nullptr) Controller::Instance->SetUpHome();
+}
+
+void GameController::ToLevelMenu() {
+    scene().time.timeScale = 1.0f;
+    GameUI::Instance->Close();
+    Clear();
+    if (LevelSelectPanel::Instance != nullptr) LevelSelectPanel::Instance->SetUp();
+}
+
+void GameController::BulletTime(engine::Rigidbody2D* target, bool useZoom) {
+    if (isBulletTime) return;
+    isBulletTime = true;
+    StartSequence(DoBulletTime(target, useZoom));
+}
+
+Sequence GameController::DoBulletTime(engine::Rigidbody2D* target, bool useZoom) {
+    const bool follow = target != nullptr && useZoom;
+    if (follow) {
+        CameraFlow::Instance->ChangeTarget(target);
+        CameraFlow::Instance->ZoomIn();
+    }
+    float timer = 1.0f;
+    do {
+        timer -= 1.3f * scene().time.unscaledDeltaTime;
+        SetTimeScale(std::max(0.0f, timer), true);
+        co_await NextFrame();
+    } while (timer > 0.2f);
+    SetTimeScale(0.3f, true);
+    co_await RealSeconds(1.0);
+    StartSequence(DoNormalTime());
+    if (follow) {
+        CameraFlow::Instance->ChangeTarget(PlayerController::Instance->GetRB());
+        CameraFlow::Instance->ResetZoom();
+    }
+}
+
+Sequence GameController::DoNormalTime() {
+    float timer = 0.2f;
+    do {
+        timer -= 1.5f * scene().time.unscaledDeltaTime;
+        SetTimeScale(std::min(1.0f, 1.0f - 4.0f * timer), true);
+        co_await NextFrame();
+    } while (timer > 0.0f);
+    isBulletTime = false;
+    SetTimeScale(1.0f, true);
+}
+
+void GameController::Pause(bool immediately) {
+    if (immediately) {
+        scene().time.timeScale = 0.0f;
+    } else {
+        StartSequence(DoBulletTime(nullptr, false));
+    }
+}
+
+void GameController::Resume(bool immediately) {
+    if (immediately) {
+        scene().time.timeScale = 1.0f;
+    } else {
+        StartSequence(DoNormalTime());
+    }
+}
+
+void GameController::PlayHeadShotSFX() {
+    if (!canPlayHSSFX) return;
+    canPlayHSSFX = false;
+    Invoke("ResetHSSFX", 3.0f, [this] { canPlayHSSFX = true; });
+    Sound(SFX::headShot, 1.0f);
+}
+
+Sequence GameController::DoShowTutorialReward() {
+    // The tutorial's reward screen arrives with the tutorials; until then the
+    // finished tutorial returns home.
+    co_await Seconds(1.0);
+    Close();
+}
+
+Sequence GameController::DoShowTutorialGameOver() {
+    co_await Seconds(1.0);
+    Retry();
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include "game/flow/LevelBuilder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/EdgeCollider2D.hpp"
+#include "engine/render/SpriteBuilder.hpp"
+#include "engine/render/SpriteLibrary.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/app/GameContent.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/Goal.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+// Ground points closer than this are merged: the chain collider rejects them.
+constexpr float kMinPointGap = 0.01f;
+
+std::vector<Vector2> CleanPoints(const std::vector<Vector2>& in) {
+    std::vector<Vector2> out;
+    for (const Vector2& p : in) {
+        if (!out.empty() && (p - out.back()).Magnitude() < kMinPointGap) continue;
+        out.push_back(p);
+    }
+    return out;
+}
+
+// A small hash so speckles land in the same places on every run.
+float Hash(uint32_t n) {
+    n = (n << 13) ^ n;
+    return 1.0f - static_cast<float>((n * (n * n * 15731u + 789221u) + 1376312589u) & 0x7fffffffu) / 1073741824.0f;
+}
+
+engine::Sprite GroundSprite(const LevelData::Ground& g, const GameContent::Chapter& ch, uint32_t seed) {
+    engine::SpriteBuilder b;
+    const std::vector<Vector2> surface = CleanPoints(g.points);
+    std::vector<Vector2> body = surface;
+    if (!g.closed) {
+        body.push_back({surface.back().x, g.bottom});
+        body.push_back({surface.front().x, g.bottom});
+    }
+    b.Polygon(body, engine::ShapeStyle::Filled(ch.groundFill));
+    // Speckles of the chapter's detail colour (stones, tufts) scattered in the fill.
+    const float x0 = surface.front().x;
+    const float x1 = surface.back().x;
+    int k = 0;
+    for (float x = x0 + 0.7f; x < x1 - 0.5f; x += 1.3f, ++k) {
+        const float top = LevelBuilder::SurfaceY({0.0f, {}, {g}, {}}, x, surface.front().y);
+        const float depth = 0.6f + 2.5f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 7u));
+        const float r = 0.05f + 0.07f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 13u + 1u));
+        const float jx = 0.4f * Hash(seed + static_cast<uint32_t>(k) * 17u + 2u);
+        if (!g.closed && top - depth > g.bottom + 0.3f) b.Circle({x + jx, top - depth}, r, engine::ShapeStyle::Filled(ch.groundDetail));
+    }
+    // The surface band (grass, sand, snow...) and a crisp outline along the top.
+    std::vector<Vector2> band;
+    for (const Vector2& p : surface) band.push_back({p.x, p.y - 0.12f});
+    b.Polyline(band, 0.26f, engine::LineCap::Round, g.closed, engine::ShapeStyle::Filled(ch.groundTop));
+    b.Polyline(surface, 0.06f, engine::LineCap::Round, g.closed, engine::ShapeStyle::Filled(ch.groundOutline));
+    return b.Build();
+}
+
+GameObject* SpriteObject(engine::Scene& scene, GameObject* parent, const char* name, const engine::Sprite* sprite,
+                         Vector2 at, int sorting, float scale = 1.0f) {
+    GameObject* go = scene.CreateObject(name, parent);
+    go->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    go->transform().SetLocalScale({scale, scale});
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingOrder = sorting;
+    return go;
+}
+
+}  // namespace
+
+float LevelBuilder::SurfaceY(const LevelData::Round& round, float x, float fallback) {
+    float best = -1e9f;
+    for (const LevelData::Ground& g : round.ground) {
+        if (g.closed || g.points.size() < 2 || x < g.points.front().x || x > g.points.back().x) continue;
+        for (size_t i = 1; i < g.points.size(); ++i) {
+            const Vector2 a = g.points[i - 1];
+            const Vector2 b = g.points[i];
+            if (x < a.x || x > b.x) continue;
+            const float y = b.x - a.x < 1e-5f ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            best = std::max(best, y);
+        }
+    }
+    return best > -1e8f ? best : fallback;
+}
+
+ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data, int chapter,
+                                   const GameContent& content, engine::SpriteLibrary& runtimeArt) {
+    auto scope = scene.Build();
+    GameObject* mapObject = scene.CreateObject(data.name, parent);
+    auto* map = mapObject->AddComponent<ArenaLevelMap>();
+    map->timeRequire = data.timeRequire;
+    map->killRequire = data.killRequire;
+    map->totalBot = data.totalBot;
+    map->totalFirstBot = data.totalFirstBot;
+    map->botLevelMin = data.botLevelMin;
+    map->botLevelMax = data.botLevelMax;
+    map->bossLevel = data.bossLevel;
+    map->haveBoss = data.haveBoss;
+
+    const GameContent::Chapter fallbackChapter{"", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f},
+                                               {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f}, {}};
+    const GameContent::Chapter& ch =
+        content.chapters.empty()
+            ? fallbackChapter
+            : content.chapters[static_cast<size_t>(std::clamp(chapter, 0, static_cast<int>(content.chapters.size()) - 1))];
+    const engine::SpriteLibrary& art = *content.art;
+
+    for (size_t r = 0; r < data.rounds.size(); ++r) {
+        const LevelData::Round& round = data.rounds[r];
+        GameObject* roundObject = scene.CreateObject("Round " + std::to_string(r + 1), mapObject);
+        for (size_t i = 0; i < round.ground.size(); ++i) {
+            const LevelData::Ground& g = round.ground[i];
+            GameObject* ground = scene.CreateObject("Ground", roundObject);
+            ground->tag = "Ground";
+            ground->layer = GameLayers::Ground;
+            auto* edge = ground->AddComponent<engine::EdgeCollider2D>();
+            edge->points = CleanPoints(g.points);
+            edge->isLoop = g.closed;
+            edge->friction = 0.8f;
+            auto* sr = ground->AddComponent<engine::SpriteRenderer>();
+            const std::string name = data.file + "#" + std::to_string(r) + "." + std::to_string(i);
+            sr->sprite = runtimeArt.Add(name, GroundSprite(g, ch, static_cast<uint32_t>(r * 131 + i * 977 + 7)));
+            sr->sortingOrder = 20;
+        }
+
+        GameObject* goal = scene.CreateObject("Goal", roundObject);
+        goal->transform().SetLocalPosition({round.goal, 0.0f, 0.0f});
+        goal->layer = GameLayers::Trigger;
+        goal->AddComponent<Goal>();
+        auto* line = goal->AddComponent<engine::BoxCollider2D>();
+        line->isTrigger = true;
+        line->size = {0.6f, 40.0f};
+        const float goalY = SurfaceY(round, round.goal);
+        SpriteObject(scene, goal, "Gate", art.Find("finish_gate"), {0.0f, goalY}, -2);
+
+        GameObject* marks = scene.CreateObject("Trigger", roundObject);
+        for (float x : round.triggers) {
+            GameObject* mark = scene.CreateObject("Mark", marks);
+            mark->transform().SetLocalPosition({x, 0.0f, 0.0f});
+            SpriteObject(scene, mark, "Flag", art.Find("round_flag"), {0.0f, SurfaceY(round, x)}, -3);
+        }
+        SpriteObject(scene, roundObject, "StartLine", art.Find("start_line"), {-5.0f, SurfaceY(round, -5.0f)}, 21);
+
+        for (const LevelData::Object& o : round.objects) {
+            const std::string sprite = "scenery_" + o.type + "_" + (o.variant.empty() ? "0" : o.variant);
+            GameObject* deco = SpriteObject(scene, roundObject, o.type.c_str(), art.Find(sprite),
+                                            {o.position.x, o.position.y}, -4, o.scale);
+            deco->transform().SetLocalRotation(o.rotation);
+        }
+    }
+    // A level waits switched off until the catalogue selects it.
+    mapObject->SetActive(false);
+    return map;
+}
+
+}  // namespace game

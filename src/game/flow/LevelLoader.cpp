@@ -1,0 +1,144 @@
+#include "game/flow/LevelLoader.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/content/JsonLoad.hpp"
+
+namespace game {
+
+using engine::JsonReader;
+
+const std::vector<std::string_view>& LevelLoader::ObjectTypes() {
+    // Scenery is drawn; the rest acts on riders and comes with the combat objects.
+    static const std::vector<std::string_view> types = {"rock", "bush", "tree", "cactus", "sign", "flag",
+                                                        "crate", "lamp", "fence", "pine", "crystal", "skull"};
+    return types;
+}
+
+namespace {
+
+LevelData::Ground ParseGround(const JsonReader& g) {
+    g.ExpectOnlyKeys({"points", "bottom", "closed", "style"});
+    LevelData::Ground ground;
+    ground.closed = g.Opt<bool>("closed", false);
+    const std::vector<std::array<float, 2>> raw = g.ReqVec2List("points", ground.closed ? 3 : 2);
+    for (const auto& p : raw) ground.points.emplace_back(p[0], p[1]);
+    ground.style = g.Opt<std::string>("style", "");
+    if (!ground.closed) {
+        for (size_t i = 1; i < ground.points.size(); ++i) {
+            if (ground.points[i].x < ground.points[i - 1].x) {
+                g.Child("points").Index(i).Fail("a ground surface runs left to right: x must not go back");
+            }
+        }
+        float lowest = ground.points[0].y;
+        for (const auto& p : ground.points) lowest = std::min(lowest, p.y);
+        ground.bottom = g.Opt<float>("bottom", lowest - 8.0f);
+        g.Check(ground.bottom < lowest, "bottom must lie below every point of the surface");
+    }
+    return ground;
+}
+
+LevelData::Object ParseObject(const JsonReader& o) {
+    o.ExpectOnlyKeys({"type", "x", "y", "rotation", "scale", "variant"});
+    LevelData::Object obj;
+    const auto& types = LevelLoader::ObjectTypes();
+    obj.type = LevelLoader::ObjectTypes()[static_cast<size_t>(
+        o.Child("type").GetEnumIndex(JsonReader::Names(types.data(), types.size())))];
+    obj.position = {o.Req<float>("x"), o.Req<float>("y")};
+    obj.rotation = o.Opt<float>("rotation", 0.0f);
+    obj.scale = o.OptInRange<float>("scale", 1.0f, 0.05f, 20.0f);
+    obj.variant = o.Opt<std::string>("variant", "");
+    return obj;
+}
+
+LevelData::Round ParseRound(const JsonReader& r) {
+    r.ExpectOnlyKeys({"goal", "triggers", "ground", "objects"});
+    LevelData::Round round;
+    round.goal = r.ReqInRange<float>("goal", 10.0f, 5000.0f);
+    if (r.Has("triggers")) {
+        const JsonReader list = r.ReqArray("triggers");
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const JsonReader mark = list.Index(i);
+            const float x = mark.Get<float>();
+            mark.Check(x > -5.0f && x < round.goal, "a trigger mark must lie between the start line and the goal");
+            round.triggers.push_back(x);
+        }
+    }
+    const JsonReader ground = r.ReqArray("ground", 1);
+    for (size_t i = 0; i < ground.Size(); ++i) round.ground.push_back(ParseGround(ground.Index(i)));
+    if (auto objects = r.OptChild("objects")) {
+        objects->Check(objects->IsArray(), "expected an array of objects");
+        for (size_t i = 0; i < objects->Size(); ++i) round.objects.push_back(ParseObject(objects->Index(i)));
+    }
+    // A rider starts at x = -5 and must finish somewhere it can stand.
+    auto covered = [&](float x) {
+        return std::any_of(round.ground.begin(), round.ground.end(), [&](const LevelData::Ground& g) {
+            return !g.closed && g.points.front().x <= x && g.points.back().x >= x;
+        });
+    };
+    ground.Check(covered(-5.0f), "no ground surface under the start line (x = -5)");
+    ground.Check(covered(round.goal), "no ground surface under the goal");
+    return round;
+}
+
+}  // namespace
+
+LevelData LevelLoader::Parse(const JsonReader& root) {
+    root.ExpectOnlyKeys({"name", "tuning", "rounds"});
+    LevelData level;
+    level.file = root.File();
+    level.name = root.Req<std::string>("name");
+    if (auto t = root.OptChild("tuning")) {
+        t->ExpectOnlyKeys({"timeRequire", "killRequire", "totalBot", "totalFirstBot", "botLevelMin", "botLevelMax",
+                           "bossLevel", "haveBoss"});
+        level.timeRequire = t->OptInRange<int>("timeRequire", 120, 1, 3600);
+        level.killRequire = t->OptInRange<int>("killRequire", 5, 0, 100);
+        level.totalBot = t->OptInRange<int>("totalBot", 2, 0, 100);
+        level.totalFirstBot = t->OptInRange<int>("totalFirstBot", 2, 0, 5);
+        level.botLevelMin = t->OptInRange<int>("botLevelMin", 0, 0, 100);
+        level.botLevelMax = t->OptInRange<int>("botLevelMax", 3, 0, 100);
+        level.bossLevel = t->OptInRange<int>("bossLevel", 0, 0, 100);
+        level.haveBoss = t->Opt<bool>("haveBoss", false);
+        t->Check(level.totalFirstBot <= level.totalBot, "totalFirstBot cannot exceed totalBot");
+        t->Check(level.botLevelMin <= level.botLevelMax, "botLevelMin cannot exceed botLevelMax");
+        t->Check(!level.haveBoss || level.totalBot > level.totalFirstBot,
+                 "a boss is one of totalBot and joins later, so totalBot must exceed totalFirstBot");
+    }
+    const JsonReader rounds = root.ReqArray("rounds", 1, 10);
+    for (size_t i = 0; i < rounds.Size(); ++i) level.rounds.push_back(ParseRound(rounds.Index(i)));
+    return level;
+}
+
+engine::Result<LevelData> LevelLoader::LoadFile(const std::string& path) {
+    return engine::LoadJsonFile<LevelData>(path, [](const JsonReader& r) { return Parse(r); });
+}
+
+engine::Result<LevelCatalogueData> LevelLoader::LoadCatalogue(const std::string& contentDir) {
+    const std::filesystem::path dir = std::filesystem::path(contentDir) / "levels";
+    struct Listing {
+        std::vector<std::string> levels;
+        std::string tutorial;
+    };
+    engine::Result<Listing> listing =
+        engine::LoadJsonFile<Listing>(dir / "levels.json", [](const JsonReader& r) {
+            r.ExpectOnlyKeys({"levels", "tutorial"});
+            Listing l;
+            l.levels = r.ReqList<std::string>("levels", 1);
+            l.tutorial = r.Req<std::string>("tutorial");
+            return l;
+        });
+    if (!listing) return listing.error();
+    LevelCatalogueData data;
+    for (const std::string& name : listing.value().levels) {
+        engine::Result<LevelData> level = LoadFile((dir / name).string());
+        if (!level) return level.error();
+        data.levels.push_back(std::move(level).value());
+    }
+    engine::Result<LevelData> tutorial = LoadFile((dir / listing.value().tutorial).string());
+    if (!tutorial) return tutorial.error();
+    data.tutorial = std::move(tutorial).value();
+    return data;
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "game/riders/Autopilot.hpp"
+
+#include <cmath>
+
+#include "engine/core/Scene.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/riders/PlayerController.hpp"
+
+namespace game {
+
+using engine::Vector2;
+
+void Autopilot::Start() {
+    input_ = scene().GetSystem<engine::Input>();
+    if (input_ == nullptr) return;
+    throttle_ = input_->actions().Find("Throttle");
+    jump_ = input_->actions().Find("Jump");
+}
+
+void Autopilot::OnDisable() {
+    if (input_ == nullptr) return;
+    Hold(throttle_, false);
+    Hold(jump_, false);
+    jumpHeld_ = false;
+}
+
+void Autopilot::Hold(engine::ActionId action, bool held) {
+    if (action.isValid()) input_->actions().SetActionOverride(action, held);
+}
+
+bool Autopilot::WantsJump() {
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const engine::Vector3 p = player->BodyPosition();
+    const uint32_t mask = player->groundMask;
+    auto groundAt = [&](float dx, float above, float length) {
+        return physics->Raycast({p.x + dx, p.y + above}, {0.0f, -1.0f}, length, mask);
+    };
+    // Nothing under the bike within 4 units: we are at the lip of a gap.
+    if (!groundAt(0.0f, 1.0f, 5.0f)) return true;
+    // A wall or step just ahead, taller than the wheels can climb.
+    for (float dx : {1.35f, 1.6f}) {
+        const engine::RaycastHit2D ahead = groundAt(dx, 2.4f, 4.4f);
+        if (!ahead) continue;
+        const float rise = 2.4f - ahead.distance;
+        const float slope = Vector2::Angle(ahead.normal, {0.0f, 1.0f});
+        if (rise > 0.3f && rise < 2.4f && (slope < 8.0f || slope > 55.0f)) return true;
+    }
+    // A pit ahead: no ground in front of the front wheel; leave from the edge.
+    if (!groundAt(1.5f, 1.0f, 5.0f) && !groundAt(0.6f, 1.0f, 5.0f)) return true;
+    return false;
+}
+
+void Autopilot::Update() {
+    if (input_ == nullptr || player == nullptr) return;
+    const bool racing = player->isActive && !player->isDead && !player->isFinished;
+    if (!racing) {
+        Hold(throttle_, false);
+        Hold(jump_, false);
+        jumpHeld_ = false;
+        stuckTimer_ = 0.0f;
+        return;
+    }
+    Hold(throttle_, true);
+    const float dt = time().deltaTime;
+    if (jumpHeld_) {
+        // Release the next frame so every jump is its own press.
+        Hold(jump_, false);
+        jumpHeld_ = false;
+    }
+    if (cooldown_ > 0.0f) cooldown_ -= dt;
+
+    const float x = player->BodyPosition().x;
+    if (std::fabs(x - lastX_) > 0.2f) {
+        lastX_ = x;
+        stuckTimer_ = 0.0f;
+    } else {
+        stuckTimer_ += dt;
+    }
+    bool jump = false;
+    if (player->isGround && cooldown_ <= 0.0f) jump = WantsJump() || stuckTimer_ > 0.8f;
+    if (jump) {
+        Hold(jump_, true);
+        jumpHeld_ = true;
+        cooldown_ = 0.25f;
+        if (stuckTimer_ > 0.8f) stuckTimer_ = 0.0f;
+    }
+}
+
+}  // namespace game

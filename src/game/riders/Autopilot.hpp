@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/input/ActionId.hpp"
+
+namespace engine {
+class Input;
+}
+
+namespace game {
+
+class PlayerController;
+
+// Rides the player's bike through the same actions a person presses: holds the
+// throttle so every gas portion becomes a boost, and jumps at steps and gaps it
+// senses ahead, or when the bike has stopped making progress.
+class Autopilot : public engine::Component {
+public:
+    PlayerController* player = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Hold(engine::ActionId action, bool held);
+    bool WantsJump();
+
+    engine::Input* input_ = nullptr;
+    engine::ActionId throttle_, jump_;
+    bool jumpHeld_ = false;
+    float cooldown_ = 0.0f;
+    float stuckTimer_ = 0.0f;
+    float lastX_ = -1000.0f;
+};
+
+}  // namespace game

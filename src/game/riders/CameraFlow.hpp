@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Vector3.hpp"
+
+namespace engine {
+class Camera;
+class Rigidbody2D;
+}  // namespace engine
+
+namespace game {
+
+// Moves the game camera: a rig follows one rider's body with an offset and easing,
+// stops following when it reaches the round's goal, zooms smoothly and shakes the
+// view. The camera itself is the rig's child and moves only for shakes.
+class CameraFlow : public engine::Component {
+public:
+    static CameraFlow* Instance;
+
+    engine::Transform* _transform = nullptr;
+    engine::Transform* camTransform = nullptr;
+    engine::Camera* cam = nullptr;
+    engine::Transform* goal = nullptr;
+    engine::Rigidbody2D* target = nullptr;
+    bool isActive = false;
+    engine::Vector3 offset{1.0f, 2.5f, 0.0f};
+    float goalX = -1.0f;
+    float defaultCamSize = 4.2f;
+    float shakeTimer = 0.0f;
+    float shakePower = 0.0f;
+    engine::Vector3 defaultPos;
+    bool startRace = false;
+    float zoomTarget = 5.0f;
+    bool canZoom = false;
+    bool didArrive = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    void Follow(engine::Rigidbody2D* followTarget, engine::Transform* roundGoal, int round);
+    void ChangeTarget(engine::Rigidbody2D* followTarget) { target = followTarget; }
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    void Shake(float power, float timer);
+    bool isShaking() const { return shakeTimer > 0.0f; }
+    void Clear();
+
+private:
+    engine::Sequence DoResetZoom();
+    engine::Vector3 TargetPosition() const;
+};
+
+}  // namespace game

@@ -1,0 +1,357 @@
+#include "game/riders/RiderBuilder.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
+#include "engine/physics/PolygonCollider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/TextRenderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/riders/BotController.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "game/riders/WheelSpinner.hpp"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::Vector2;
+
+namespace {
+
+// Riding pose: where each part's pivot sits (root space), its angle, its mass and
+// the limb's length along the part's local -y (+y for the body and head).
+struct PartSpec {
+    const char* name;
+    Vector2 pivot;
+    float angle;
+    float length;
+    float radius;
+    float mass;
+    int sorting;
+};
+
+// The far-side limbs are drawn behind the bike, the near ones in front of it.
+constexpr std::array<PartSpec, 10> kParts = {{
+    {"ArmBack", {0.63f, 1.13f}, 47.0f, 0.27f, 0.05f, 0.2f, 4},
+    {"HandBack", {0.81f, 0.95f}, 81.0f, 0.26f, 0.05f, 0.2f, 4},
+    {"ArmFront", {0.65f, 1.13f}, 47.0f, 0.27f, 0.05f, 0.2f, 16},
+    {"HandFront", {0.83f, 0.95f}, 81.0f, 0.26f, 0.05f, 0.2f, 17},
+    {"Head", {0.65f, 1.15f}, -12.0f, 0.34f, 0.15f, 0.3f, 14},
+    {"Body", {0.42f, 0.68f}, -25.0f, 0.5f, 0.075f, 0.6f, 13},
+    {"LegBack", {0.40f, 0.68f}, 75.0f, 0.33f, 0.055f, 0.2f, 5},
+    {"FootBack", {0.72f, 0.595f}, -25.0f, 0.32f, 0.055f, 0.2f, 5},
+    {"LegFront", {0.43f, 0.68f}, 75.0f, 0.33f, 0.055f, 0.2f, 15},
+    {"FootFront", {0.75f, 0.595f}, -25.0f, 0.32f, 0.055f, 0.2f, 15},
+}};
+
+constexpr float kWheelRadius = 0.28f;
+constexpr Vector2 kRearAxle{0.0f, 0.23f};
+constexpr Vector2 kFrontAxle{1.1f, 0.23f};
+constexpr Vector2 kGrip{1.0f, 0.92f};
+
+GameObject* Child(engine::Scene& scene, GameObject* parent, const char* name, Vector2 at = {}, float angle = 0.0f) {
+    GameObject* go = scene.CreateObject(name, parent);
+    go->transform().SetLocalPose({at.x, at.y, 0.0f}, angle);
+    return go;
+}
+
+Rigidbody2D* Body(GameObject* go, float mass) {
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetMass(mass);
+    rb->angularDamping = 0.5f;
+    return rb;
+}
+
+engine::HingeJoint2D* Hinge(GameObject* on, Rigidbody2D* to, Vector2 anchor, float lower, float upper,
+                            bool limited = true) {
+    auto* joint = on->AddComponent<engine::HingeJoint2D>();
+    joint->anchor = anchor;
+    joint->SetConnectedBody(to);
+    joint->useLimits = limited;
+    joint->lowerAngle = lower;
+    joint->upperAngle = upper;
+    return joint;
+}
+
+engine::SpriteRenderer* Look(engine::Scene& scene, GameObject* on, const engine::Sprite* sprite, int sorting) {
+    GameObject* look = Child(scene, on, "Look");
+    auto* sr = look->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingOrder = sorting;
+    return sr;
+}
+
+engine::ParticleSystem* Effect(engine::Scene& scene, GameObject* parent, const char* name, Vector2 at,
+                               const RiderBuilder::Options& options) {
+    GameObject* go = Child(scene, parent, name, at);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    if (options.effect) options.effect(*ps, name);
+    return ps;
+}
+
+const engine::AudioClip* Clip(const RiderBuilder::Options& o, const std::string& name) {
+    return o.clip ? o.clip(name) : nullptr;
+}
+
+}  // namespace
+
+GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent, const Options& options) {
+    const GameContent& content = *options.content;
+    const GameContent::RiderTuning& tuning = content.rider;
+    const std::string side = options.isBot ? "Enemy" : "Player";
+    const engine::SpriteLibrary& art = *content.art;
+
+    auto scope = scene.Build();
+    GameObject* root = scene.CreateObject(options.isBot ? "Bot" : "Player", parent);
+    root->tag = side;
+
+    // 0: the figure.
+    GameObject* figure = Child(scene, root, "Figure");
+    figure->tag = side;
+    std::array<Rigidbody2D*, 10> parts{};
+    std::array<GameObject*, 10> partObjects{};
+    const float figureScale = tuning.figureMass / 2.5f;
+    for (size_t i = 0; i < kParts.size(); ++i) {
+        const PartSpec& spec = kParts[i];
+        GameObject* part = Child(scene, figure, spec.name, spec.pivot, spec.angle);
+        part->layer = GameLayers::Ragdoll;
+        part->tag = side;
+        if (i == 4) part->tag = side + "Head";
+        if (i == 5) part->tag = "Body" + side;
+        Look(scene, part, nullptr, spec.sorting);
+        parts[i] = Body(part, spec.mass * figureScale);
+        partObjects[i] = part;
+        const bool upward = i == 4 || i == 5;
+        if (i == 4) {
+            auto* head = part->AddComponent<engine::CircleCollider2D>();
+            head->radius = spec.radius;
+            head->offset = {0.0f, 0.17f};
+        } else {
+            auto* limb = part->AddComponent<engine::BoxCollider2D>();
+            limb->size = {spec.radius * 2.0f, spec.length};
+            limb->offset = {0.0f, upward ? spec.length * 0.5f : -spec.length * 0.5f};
+        }
+    }
+    // Joints of the figure: each part hangs from the one it grows out of. While the
+    // rider sits on the bike the limits are tight enough to hold the riding pose
+    // (nothing drags on the track); on death the figure still flops at every joint.
+    Hinge(partObjects[4], parts[5], {0.0f, 0.0f}, -20.0f, 20.0f);  // neck
+    Hinge(partObjects[0], parts[5], {0.0f, 0.0f}, -25.0f, 25.0f);  // shoulders
+    Hinge(partObjects[2], parts[5], {0.0f, 0.0f}, -25.0f, 25.0f);
+    Hinge(partObjects[1], parts[0], {0.0f, 0.0f}, -20.0f, 20.0f);  // elbows
+    Hinge(partObjects[3], parts[2], {0.0f, 0.0f}, -20.0f, 20.0f);
+    Hinge(partObjects[6], parts[5], {0.0f, 0.0f}, -12.0f, 12.0f);  // hips
+    Hinge(partObjects[8], parts[5], {0.0f, 0.0f}, -12.0f, 12.0f);
+    Hinge(partObjects[7], parts[6], {0.0f, 0.0f}, -15.0f, 15.0f);  // knees
+    Hinge(partObjects[9], parts[8], {0.0f, 0.0f}, -15.0f, 15.0f);
+
+    // 1: the bike body, origin at the rear wheel's ground contact.
+    GameObject* bike = Child(scene, root, "Bike");
+    bike->tag = side;
+    bike->layer = GameLayers::Rider;
+    Rigidbody2D* rb = Body(bike, tuning.bikeMass);
+    rb->angularDamping = 2.0f;
+    auto* chassis = bike->AddComponent<engine::PolygonCollider2D>();
+    chassis->points = {{0.15f, 0.32f}, {0.95f, 0.32f}, {1.05f, 0.62f}, {0.25f, 0.7f}, {0.1f, 0.5f}};
+    chassis->friction = 0.0f;
+    // Both wheels carry the bike as circles on its own body: a jointed wheel would
+    // sag under the bike's weight at this gravity. Neither drags: the drive sets the
+    // speed, and friction would only eat into it.
+    for (Vector2 axle : {kRearAxle, kFrontAxle}) {
+        GameObject* shape = Child(scene, bike, axle.x > 0.5f ? "FrontWheelCollider" : "RearWheelCollider", axle);
+        shape->tag = "Wheel" + side;
+        shape->layer = GameLayers::Rider;
+        auto* circle = shape->AddComponent<engine::CircleCollider2D>();
+        circle->radius = kWheelRadius;
+        circle->friction = 0.0f;
+    }
+    engine::SpriteRenderer* bikeSR = Look(scene, bike, nullptr, 10);
+    bikeSR->gameObject()->name = "BikeSprite";
+    GameObject* frontWheelLook = Child(scene, bike, "FrontWheel", kFrontAxle);
+    auto* frontWheelSR = frontWheelLook->AddComponent<engine::SpriteRenderer>();
+    frontWheelSR->sprite = art.Find(options.isBot ? "wheel" : "wheel");
+    frontWheelSR->sortingOrder = 9;
+
+    // 2: the rear wheel, simulated on its own: it rolls on the track and locks in the
+    // air. It bears only its own weight, so its joint holds it true.
+    GameObject* wheel = Child(scene, root, "RearWheel", kRearAxle);
+    wheel->tag = "Wheel" + side;
+    wheel->layer = GameLayers::Rider;
+    Rigidbody2D* wheelRB = Body(wheel, tuning.wheelMass);
+    auto* rearCircle = wheel->AddComponent<engine::CircleCollider2D>();
+    rearCircle->radius = kWheelRadius * 0.97f;  // a hair smaller: the bike's own circle takes the load
+    rearCircle->friction = tuning.wheelFriction;
+    Hinge(wheel, rb, {0.0f, 0.0f}, 0.0f, 0.0f, false);
+    auto* rearWheelSR = wheel->AddComponent<engine::SpriteRenderer>();
+    rearWheelSR->sprite = art.Find("wheel");
+    rearWheelSR->sortingOrder = 9;
+    auto* spinner = frontWheelLook->AddComponent<WheelSpinner>();
+    spinner->body = rb;
+    spinner->radius = kWheelRadius;
+
+    // 3: the handle; its second and third joints hold the figure on the bike.
+    GameObject* handle = Child(scene, root, "Handle", kGrip);
+    Rigidbody2D* handleRB = Body(handle, 0.05f);
+    Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
+    const Vector2 hip = kParts[5].pivot - kGrip;
+    Hinge(handle, parts[5], hip, -15.0f, 15.0f);
+    const PartSpec& hand = kParts[3];
+    const float a = hand.angle * 3.14159265f / 180.0f;
+    const Vector2 fist = hand.pivot + Vector2{std::sin(a), -std::cos(a)} * hand.length - kGrip;
+    Hinge(handle, parts[3], fist, 0.0f, 0.0f, false);
+    (void)handleRB;
+
+    // 4, 5: weapon holders, front (primary) and rear (secondary).
+    std::array<engine::HingeJoint2D*, 2> holders{};
+    const Vector2 holderAt[2] = {{1.12f, 0.78f}, {-0.12f, 0.72f}};
+    for (int slot = 0; slot < 2; ++slot) {
+        GameObject* holder = Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot]);
+        Body(holder, 0.05f);
+        holders[static_cast<size_t>(slot)] = Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
+        engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
+        mount->SetEnabled(false);
+    }
+
+    // Effects ride on the bike.
+    GameObject* effects = Child(scene, bike, "Effects");
+    engine::ParticleSystem* smoke = Effect(scene, effects, "BoostSmoke", {-0.1f, 0.35f}, options);
+    GameObject* trailObject = Child(scene, effects, "BoostTrail", {-0.05f, 0.4f});
+    auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
+    trail->emitting = false;
+    trail->sortingOrder = 8;
+    engine::ParticleSystem* flash = Effect(scene, effects, "Flash", {0.55f, 0.6f}, options);
+    engine::ParticleSystem* fire = Effect(scene, effects, "Fire", {0.55f, 0.7f}, options);
+    engine::ParticleSystem* poison = Effect(scene, effects, "Poison", {0.55f, 0.9f}, options);
+    engine::ParticleSystem* freeze = Effect(scene, effects, "Freeze", {0.55f, 0.6f}, options);
+    Child(scene, freeze->gameObject(), "Sparkle");  // child 0 of the freeze effect
+    GameObject* ice = Child(scene, freeze->gameObject(), "IceBlock", {-0.55f, -0.6f});  // child 1: the ice block
+    auto* iceSR = ice->AddComponent<engine::SpriteRenderer>();
+    iceSR->sprite = art.Find("ice_block");
+    iceSR->sortingOrder = 30;
+    ice->SetActive(false);
+    engine::ParticleSystem* energy = Effect(scene, effects, "Energy", {0.55f, 0.6f}, options);
+    engine::ParticleSystem* heart = Effect(scene, effects, "Heart", {0.6f, 1.4f}, options);
+    GameObject* mud = Child(scene, effects, "Mud");
+    auto* mudSR = mud->AddComponent<engine::SpriteRenderer>();
+    mudSR->sprite = art.Find("mud_splat");
+    mudSR->sortingOrder = 11;
+    mud->SetActive(false);
+    GameObject* shield = Child(scene, effects, "Shield");
+    auto* shieldSR = shield->AddComponent<engine::SpriteRenderer>();
+    shieldSR->sprite = art.Find("shield_bubble");
+    shieldSR->sortingOrder = 31;
+    shield->SetActive(false);
+    std::vector<GameObject*> crystals;
+    for (Vector2 at : {kRearAxle, kFrontAxle}) {
+        GameObject* crystal = Child(scene, effects, "IceCrystal", at);
+        auto* sr = crystal->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = art.Find("ice_crystal");
+        sr->sortingOrder = 12;
+        crystal->SetActive(false);
+        crystals.push_back(crystal);
+    }
+
+    root->AddComponent<engine::AudioSource>();
+
+    BikeControllerAbstract* rider = nullptr;
+    if (options.isBot) {
+        auto* bot = root->AddComponent<BotController>();
+        rider = bot;
+        bot->mask = GameLayers::TrapScanMask();
+        // 6: what floats above a bot.
+        GameObject* overlay = Child(scene, root, "Overlay", {0.4f, 2.3f});
+        bot->overlay = &overlay->transform();
+        GameObject* bar = Child(scene, overlay, "HealthBar", {0.0f, 0.0f});
+        bar->transform().SetLocalScale({0.16f, 0.5f});
+        auto* frame = bar->AddComponent<engine::SpriteRenderer>();
+        frame->sprite = art.Find("healthbar_frame");
+        frame->sortingOrder = 40;
+        GameObject* fill = Child(scene, bar, "Fill");
+        auto* fillSR = fill->AddComponent<engine::SpriteRenderer>();
+        fillSR->sprite = art.Find("healthbar_fill");
+        fillSR->sortingOrder = 41;
+        bot->healthBarObj = bar;
+        bot->healthBar = &fill->transform();
+        bot->healthBarSR = fillSR;
+        GameObject* label = Child(scene, overlay, "Name", {0.0f, 0.32f});
+        auto* text = label->AddComponent<engine::TextRenderer>();
+        text->style.size = 0.28f;
+        text->style.bold = true;
+        text->style.outlineWidth = 0.035f;
+        text->sortingOrder = 42;
+        bot->nameLabel = text;
+        GameObject* bossIcon = Child(scene, overlay, "BossBadge", {-0.55f, 0.0f});
+        auto* bossSR = bossIcon->AddComponent<engine::SpriteRenderer>();
+        bossSR->sprite = art.Find("boss_badge");
+        bossSR->sortingOrder = 42;
+        GameObject* normalIcon = Child(scene, overlay, "BotBadge", {-0.55f, 0.0f});
+        auto* normalSR = normalIcon->AddComponent<engine::SpriteRenderer>();
+        normalSR->sprite = art.Find("bot_badge");
+        normalSR->sortingOrder = 42;
+        bot->bossIcon = bossIcon;
+        bot->normalIcon = normalIcon;
+        bot->markerSR = normalSR;
+    } else {
+        auto* player = root->AddComponent<PlayerController>();
+        rider = player;
+        player->upgradeConfig = content.upgrades;
+    }
+
+    rider->rb = rb;
+    rider->wheelRB = wheelRB;
+    rider->stickmanRb = parts[5];
+    rider->bikeSR = bikeSR;
+    rider->weaponHolder = holders;
+    rider->trail = trail;
+    rider->smokePS = smoke;
+    rider->flashPS = flash;
+    rider->firePS = fire;
+    rider->poisonPS = poison;
+    rider->freezePS = freeze;
+    rider->energyPS = energy;
+    rider->heartPS = heart;
+    rider->mudObj = mud;
+    rider->shieldObj = shield;
+    rider->freezeObjs = crystals;
+    rider->groundMask = GameLayers::GroundMask();
+    rider->jumpPower = tuning.jumpPower;
+    rider->maxBreakingSpeed = tuning.maxBreakingSpeed;
+    rider->maxThrottleValue = tuning.maxThrottleValue;
+    rider->throttleConsumeValue = tuning.throttleConsumeValue;
+    rider->throttleRefillDelayTime = tuning.throttleRefillDelayTime;
+    rider->shieldDuration = tuning.shieldDuration;
+    rider->boosterGasAmount = tuning.boosterGasAmount;
+    rider->boosterShieldTime = tuning.boosterShieldTime;
+    rider->boostSFX = Clip(options, "boost");
+    rider->jumpSFX = Clip(options, "jump");
+    rider->arrowHitSFX = Clip(options, "arrow_hit");
+    rider->iceFormingSFX = Clip(options, "ice_forming");
+    rider->toxicSFX = Clip(options, "toxic");
+    rider->headShotSFX = Clip(options, "headshot_hit");
+    rider->flashCharge = Clip(options, "flash_charge");
+    rider->flashBoost = Clip(options, "flash_boost");
+    auto list = [&](std::initializer_list<const char*> names) {
+        std::vector<const engine::AudioClip*> clips;
+        for (const char* n : names) {
+            if (const engine::AudioClip* c = Clip(options, n)) clips.push_back(c);
+        }
+        return clips;
+    };
+    rider->bodyHitSFX = list({"body_hit_1", "body_hit_2", "body_hit_3"});
+    rider->bloodSFX = list({"blood_1", "blood_2"});
+    rider->hurtSFX = list({"hurt_1", "hurt_2"});
+    rider->explodeSFX = list({"explode_1", "explode_2", "explode_3"});
+    rider->hitWhenFrozenSFXs = list({"ice_crack_1", "ice_crack_2"});
+    rider->deadSFXs = {};
+    return root;
+}
+
+}  // namespace game

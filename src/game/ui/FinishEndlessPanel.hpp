@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "game/ui/Panel.hpp"
+
+namespace game {
+
+// Shown after the last level of the catalogue.
+class FinishEndlessPanel : public Panel {
+public:
+    static FinishEndlessPanel* Instance;
+
+    std::string message;
+
+    void OnDestroy() override;
+    void PostInit() override { Instance = this; }
+    void SetUp(const std::string& text) { message = text; }
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "game/ui/GameUI.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
+#include "game/riders/PlayerController.hpp"
+
+namespace game {
+
+GameUI* GameUI::Instance = nullptr;
+
+void GameUI::Awake() { Instance = this; }
+
+void GameUI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameUI::Active() { gameObject()->SetActive(true); }
+
+void GameUI::Deactive() {
+    riders.clear();
+    gameObject()->SetActive(false);
+}
+
+void GameUI::Close() {
+    result = Result::None;
+    Deactive();
+}
+
+void GameUI::SetUp(int levelNumber, int, int) {
+    level = levelNumber;
+    message.clear();
+    messageTime = -1.0;
+    startTimerVisible = false;
+    redBorderAlpha = 0.0f;
+    kills = 0;
+    bossWarningShown = false;
+    tutorialNoticeShown = false;
+    result = Result::None;
+    canBack = false;
+    weaponSlots[0] = weaponSlots[1] = -1;
+}
+
+void GameUI::SetEarnedCoin(int coin, bool) { earnedCoin = coin; }
+void GameUI::AddEarnedCoin(int coin) { earnedCoin += coin; }
+
+void GameUI::ShowResult(int levelNumber, int coin, int totalStars, const std::array<bool, 3>& stars) {
+    level = levelNumber;
+    result = Result::Won;
+    resultCoin = coin;
+    resultStars = totalStars;
+    resultStarFlags = stars;
+}
+
+void GameUI::ShowResultFail(int levelNumber, int coin) {
+    level = levelNumber;
+    result = Result::Lost;
+    resultCoin = coin;
+    resultStars = 0;
+    resultStarFlags = {};
+}
+
+void GameUI::UpdateTarget(LevelMap* levelMap, bool isFinish) {
+    auto* arena = dynamic_cast<ArenaLevelMap*>(levelMap);
+    if (arena == nullptr) return;
+    if (isFinish) {
+        roundLabel = "FINISH";
+    } else {
+        roundLabel = "ROUND " + std::to_string(arena->currentRound + 1) + "/" + std::to_string(arena->GetTotalRound());
+    }
+}
+
+void GameUI::RegisterNewPlayer(BikeControllerAbstract* bike) {
+    if (std::find(riders.begin(), riders.end(), bike) == riders.end()) riders.push_back(bike);
+}
+
+void GameUI::UnRegisterPlayer(BikeControllerAbstract* bike) { std::erase(riders, bike); }
+
+void GameUI::SetTriggerMarker(const std::vector<float>& triggers) { triggerMarks = triggers; }
+
+void GameUI::ShowMessage(const std::string& text) {
+    message = text;
+    messageTime = time().unscaledTime;
+}
+
+void GameUI::ActiveArenaStartTimer() {
+    startTimerVisible = true;
+    startTimerText = "3";
+    redBorderAlpha = 1.0f;
+}
+
+void GameUI::UpdateArenaStartTimer(float t) { startTimerText = std::to_string(static_cast<int>(std::lround(t))); }
+void GameUI::SetRedBorderImgAlpha(float alpha) { redBorderAlpha = alpha; }
+
+void GameUI::HideArenaStartTimer() {
+    startTimerVisible = false;
+    redBorderAlpha = 0.0f;
+}
+
+void GameUI::ShowTutNoti() { tutorialNoticeShown = true; }
+void GameUI::ShowBossWarning() { bossWarningShown = true; }
+
+void GameUI::SetKill() {
+    ++kills;
+    ++killStreakCalls;
+}
+
+void GameUI::SetWeaponSlot(int slot, int weaponKind) {
+    if (slot == 0 || slot == 1) weaponSlots[slot] = weaponKind;
+}
+
+void GameUI::ClearWeaponSlot(int slot) {
+    if (slot == 0 || slot == 1) weaponSlots[slot] = -1;
+}
+
+}  // namespace game

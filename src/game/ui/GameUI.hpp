@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+class BikeControllerAbstract;
+class LevelMap;
+
+// The in-game HUD. This holds the state the race reports to it (messages, the start
+// countdown, the registered riders, the result); the full HUD with its buttons,
+// bars and markers is drawn from this state.
+class GameUI : public engine::Component {
+public:
+    static GameUI* Instance;
+
+    bool canBack = false;
+
+    // What the race has reported, read by the HUD's drawing.
+    int level = 0;
+    int earnedCoin = 0;
+    std::string message;
+    double messageTime = -1.0;  // unscaled time the message was shown
+    bool startTimerVisible = false;
+    std::string startTimerText;
+    float redBorderAlpha = 0.0f;
+    std::vector<BikeControllerAbstract*> riders;
+    std::vector<float> triggerMarks;
+    std::string roundLabel;
+    int kills = 0;
+    int killStreakCalls = 0;
+    bool bossWarningShown = false;
+    bool tutorialNoticeShown = false;
+    enum class Result { None, Won, Lost };
+    Result result = Result::None;
+    int resultStars = 0;
+    std::array<bool, 3> resultStarFlags{};
+    int resultCoin = 0;
+    int weaponSlots[2] = {-1, -1};
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Active();
+    void Deactive();
+    void Close();
+    void SetUp(int levelNumber, int a, int b);
+    void SetEarnedCoin(int coin, bool instant);
+    void AddEarnedCoin(int coin);
+    void ShowResult(int levelNumber, int coin, int totalStars, const std::array<bool, 3>& stars);
+    void ShowResultFail(int levelNumber, int coin);
+    void UpdateTarget(LevelMap* levelMap, bool isFinish);
+    void RegisterNewPlayer(BikeControllerAbstract* bike);
+    void UnRegisterPlayer(BikeControllerAbstract* bike);
+    void SetTriggerMarker(const std::vector<float>& triggers);
+    void ShowMessage(const std::string& text);
+    void ActiveArenaStartTimer();
+    void UpdateArenaStartTimer(float time);
+    void SetRedBorderImgAlpha(float alpha);
+    void HideArenaStartTimer();
+    void ShowTutNoti();
+    void UpdateMark() {}
+    void ShowBossWarning();
+    void SetKill();
+    void UpdatePlayerStats() {}
+    void SetWeaponSlot(int slot, int weaponKind);
+    void ClearWeaponSlot(int slot);
+};
+
+}  // namespace game

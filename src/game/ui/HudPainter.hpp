@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Vector2.hpp"
+#include "engine/input/ActionId.hpp"
+#include "engine/render/RectF.hpp"
+
+namespace engine {
+class CanvasPainter;
+class Input;
+}  // namespace engine
+
+namespace game {
+
+struct GameContent;
+
+// Draws the race HUD from what the race reports to GameUI, the on-screen touch
+// controls, and the small screens around a race (home, pause, result), and turns
+// clicks, taps, keys and pad buttons on them into game actions.
+class HudPainter : public engine::Component {
+public:
+    enum class Screen { None, Home, Race, Pause, Result };
+
+    const GameContent* content = nullptr;
+    // Window points to the 1920 x 1080 canvas; the app sets it from its window.
+    std::function<engine::Vector2(engine::Vector2)> toCanvas;
+    bool quitRequested = false;
+    bool showTouchControls = true;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    Screen screen() const;
+    bool isPaused() const { return paused_; }
+    void PauseGame();
+    void ResumeGame();
+    int homeLevel() const { return homeLevel_; }
+
+    void Paint(engine::CanvasPainter& painter);
+
+private:
+    struct Button {
+        engine::RectF rect;
+        std::string label;
+        std::function<void()> onPress;
+        engine::Color color;
+    };
+    struct TouchControl {
+        engine::Vector2 center;
+        float radius;
+        const char* source;
+        const char* label;
+        bool held;
+    };
+
+    void BuildButtons(Screen s);
+    void HandleButtons();
+    void HandleTouchControls();
+    void PaintRace(engine::CanvasPainter& p);
+    void PaintHome(engine::CanvasPainter& p);
+    void PaintPause(engine::CanvasPainter& p);
+    void PaintResult(engine::CanvasPainter& p);
+    void PaintButtons(engine::CanvasPainter& p);
+    void PaintStar(engine::CanvasPainter& p, engine::Vector2 c, float r, bool filled);
+    engine::Vector2 ToCanvas(engine::Vector2 window) const;
+    int TotalLevels() const;
+
+    engine::Input* input_ = nullptr;
+    int overlay_ = 0;
+    bool paused_ = false;
+    int homeLevel_ = 1;
+    double quitArmedUntil_ = -1.0;
+    Screen builtFor_ = Screen::None;
+    std::vector<Button> buttons_;
+    int focused_ = 0;
+    std::vector<TouchControl> touch_;
+    engine::ActionId back_, pause_, confirm_, left_, right_, up_, down_, retry_;
+};
+
+}  // namespace game

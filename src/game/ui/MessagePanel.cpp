@@ -1,0 +1,17 @@
+#include "game/ui/MessagePanel.hpp"
+
+namespace game {
+
+MessagePanel* MessagePanel::Instance = nullptr;
+
+void MessagePanel::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MessagePanel::SetUp(const std::string& message, const std::string& title, bool setBackManually) {
+    messageText = message;
+    titleText = title;
+    overrideBack = setBackManually;
+}
+
+}  // namespace game

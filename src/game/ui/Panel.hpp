@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+// Base of every screen and pop-up. The open/close animations and the back-key stack
+// arrive with the panel framework; until then a panel simply shows and hides.
+class Panel : public engine::Component {
+public:
+    bool overrideBack = false;
+
+    void Init() { PostInit(); }
+    virtual void Show() { Active(); }
+    virtual void Hide() { Deactive(); }
+    virtual void Deactive() { gameObject()->SetActive(false); }
+    virtual void Active() {
+        gameObject()->SetActive(true);
+        overrideBack = false;
+    }
+    virtual void ShowAfterAd() {}
+    virtual void Close() { Hide(); }
+    virtual void PostInit() = 0;
+    virtual void OnBack() { Close(); }
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/ui/Panel.hpp"
+
+namespace game {
+
+// The options screen; it owns the sound-effects switch the riders consult.
+class SettingPanel : public Panel {
+public:
+    static SettingPanel* Instance;
+
+    bool isSFXEnabled = true;
+
+    void PostInit() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

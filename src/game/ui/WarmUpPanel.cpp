@@ -1,0 +1,16 @@
+#include "game/ui/WarmUpPanel.hpp"
+
+namespace game {
+
+WarmUpPanel* WarmUpPanel::Instance = nullptr;
+
+void WarmUpPanel::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void WarmUpPanel::SetUp(int levelNumber) {
+    level = levelNumber;
+    isPlaying = true;
+}
+
+}  // namespace game

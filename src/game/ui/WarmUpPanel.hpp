@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/ui/Panel.hpp"
+
+namespace game {
+
+// The booster offer before a level. Until its screen exists it lets every level
+// start straight away.
+class WarmUpPanel : public Panel {
+public:
+    static WarmUpPanel* Instance;
+
+    bool isPlaying = false;  // false when the player left for the level menu
+    int level = 0;
+
+    void OnDestroy() override;
+    void PostInit() override { Instance = this; }
+    void SetUp(int levelNumber);
+    void UpdateAmount() {}
+};
+
+}  // namespace game

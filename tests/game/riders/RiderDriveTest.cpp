@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/LevelBuilder.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/riders/BotController.hpp"
+#include "game/riders/CameraFlow.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "support/GameFixture.hpp"
+
+using namespace game;
+using testing_support::GameFixture;
+
+namespace {
+
+// A race on level 1, past its countdown, with the player's bike on the ground.
+class RaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameController::Instance->SetUp(1, false, false);
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isGround; }, 60));
+    }
+    PlayerController& p() { return *PlayerController::Instance; }
+    ArenaLevelMap& arena() { return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap); }
+    void Physics(int steps) { fx.Step(steps * 6 / 5 + 1); }
+    GameFixture fx;
+};
+
+}  // namespace
+
+TEST_F(RaceTest, JumpIsRefusedWhenFrozenAirborneOrGated) {
+    struct Case {
+        const char* what;
+        void (*prepare)(PlayerController&);
+    };
+    const Case cases[] = {
+        {"frozen", [](PlayerController& r) { r.slowRatio = 0.0f; }},
+        {"airborne", [](PlayerController& r) { r.isGround = false; }},
+        {"gated", [](PlayerController& r) { r.canPress[0] = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerController& r = p();
+        const float saved = r.slowRatio;
+        const bool ground = r.isGround;
+        c.prepare(r);
+        const float vy = r.GetRB()->velocity().y;
+        r.Jump();
+        EXPECT_LT(r.GetRB()->velocity().y, vy + 1.0f);
+        EXPECT_EQ(r.GetRB()->gravityScale, 1.0f);
+        r.slowRatio = saved;
+        r.isGround = ground;
+        r.canPress[0] = true;
+    }
+    p().Jump();
+    EXPECT_FLOAT_EQ(p().GetRB()->velocity().y, p().jumpPower);
+    EXPECT_FALSE(p().isGround);
+    EXPECT_FLOAT_EQ(p().GetRB()->gravityScale, 0.6f);
+}
+
+TEST_F(RaceTest, AJumpRisesAboutThreeUnits) {
+    const float start = p().BodyPosition().y;
+    p().Jump();
+    float top = start;
+    for (int i = 0; i < 60 && !(p().isGround && i > 5); ++i) {
+        fx.Step(1);
+        top = std::max(top, p().BodyPosition().y);
+    }
+    EXPECT_NEAR(top - start, 3.0f, 0.3f);
+}
+
+TEST_F(RaceTest, ThrottleInTheAirIsRememberedUntilLanding) {
+    p().throttleValue = p().maxThrottleValue;
+    p().Jump();
+    fx.Step(1);
+    p().SpeedUp();
+    EXPECT_FALSE(p().isThrottling);
+    EXPECT_TRUE(p().isThrottlingWhileJumping);
+    ASSERT_TRUE(fx.StepUntil([&] { return p().isGround; }, 120));
+    EXPECT_TRUE(p().isThrottling);
+    EXPECT_FLOAT_EQ(p().speedRatio, p().maxThrottleRatio);
+}
+
+TEST_F(RaceTest, EmptyTankDoesNotBoost) {
+    p().throttleValue = 0.0f;
+    p().throttleDelayTime = 10.0f;  // no refill during the check
+    p().SpeedUp();
+    EXPECT_FALSE(p().isThrottling);
+}
+
+TEST_F(RaceTest, RefillPortionsRestartTheBoostWhileTheControlIsHeld) {
+    PlayerController& r = p();
+    r.throttleValue = 0.05f;
+    r.SpeedUp();  // held, boosting
+    ASSERT_TRUE(r.isThrottling);
+    ASSERT_TRUE(fx.StepUntil([&] { return !r.isThrottling; }, 120));  // the tank ran dry
+    const float empty = r.throttleValue;
+    ASSERT_TRUE(fx.StepUntil([&] { return r.isThrottling; }, 60 * 4));  // a portion came and the boost restarted
+    EXPECT_NEAR(r.throttleValue - empty, 0.2f * r.maxThrottleValue, 0.02f);
+
+    // Let go: the boost burns the portion, and the next portion does not restart it.
+    r.ReleaseThrottleButton();
+    ASSERT_TRUE(fx.StepUntil([&] { return !r.isThrottling; }, 60 * 4));
+    const float after = r.throttleValue;
+    ASSERT_TRUE(fx.StepUntil([&] { return r.throttleValue > after + 0.1f; }, 60 * 4));
+    EXPECT_FALSE(r.isThrottling);
+}
+
+TEST_F(RaceTest, TankRefillsInPortionsOfTwentyPercent) {
+    PlayerController& r = p();
+    r.throttleValue = 0.0f;
+    r.throttleDelayTime = 0.0f;
+    r.DriveStep(0.02f);
+    EXPECT_FLOAT_EQ(r.throttleValue, 0.2f);
+    EXPECT_FLOAT_EQ(r.throttleDelayTime, r.throttleRefillDelayTime);
+    int steps = 0;
+    while (r.throttleValue < 0.39f && steps < 1000) {
+        r.DriveStep(0.02f);
+        ++steps;
+    }
+    EXPECT_NEAR(steps * 0.02f, r.throttleRefillDelayTime + 0.02f, 0.03f);
+}
+
+TEST_F(RaceTest, DuckTapHoldsTheTiltForASecondAfterRelease) {
+    PlayerController& r = p();
+    r.Duck();
+    EXPECT_TRUE(r.isDodging);
+    EXPECT_FLOAT_EQ(r.rotation, 60.0f);
+    fx.Step(6);  // 0.1 s: a tap
+    r.ReleaseDuck();
+    fx.StepSeconds(0.9);
+    EXPECT_FLOAT_EQ(r.rotation, 60.0f);
+    fx.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(r.rotation, 0.0f);
+    EXPECT_TRUE(r.isDodging);  // easing back upright
+    fx.StepSeconds(0.35);
+    EXPECT_FALSE(r.isDodging);
+
+    r.Duck();  // a hold lasts while held and eases back after release
+    fx.StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(r.rotation, 60.0f);
+    r.ReleaseDuck();
+    EXPECT_FLOAT_EQ(r.rotation, 0.0f);
+    fx.StepSeconds(0.35);
+    EXPECT_FALSE(r.isDodging);
+}
+
+TEST_F(RaceTest, BrakeReleaseStopsTheBikeAndTheAirBrakeRollsBack) {
+    PlayerController& r = p();
+    fx.StepSeconds(1.0);
+    ASSERT_GT(r.velocity.x, 1.0f);
+    r.Break();
+    fx.Step(10);
+    EXPECT_TRUE(r.isBreaking);
+    r.DoneBreaking();
+    EXPECT_FLOAT_EQ(r.velocity.x, 0.0f);
+
+    r.Jump();
+    fx.Step(2);
+    r.Break();
+    for (int i = 0; i < 15; ++i) r.DriveStep(0.02f);
+    EXPECT_TRUE(r.isGoingBackward);
+    EXPECT_LT(r.velocity.x, 0.0f);
+    EXPECT_GE(r.velocity.x, -r.maxBreakingSpeed);
+    for (int i = 0; i < 30; ++i) r.DriveStep(0.02f);
+    EXPECT_FLOAT_EQ(r.velocity.x, -r.maxBreakingSpeed);
+}
+
+TEST_F(RaceTest, FullTankFlashOnlyForThePlayerAndTheBoss) {
+    struct Case {
+        const char* what;
+        bool flashes;
+    };
+    PlayerController& r = p();
+    r.throttleValue = r.maxThrottleValue;
+    r.SpeedUp();
+    EXPECT_TRUE(r.flashPS->isPlaying());
+    r.ReleaseSpeedUp();
+
+    BotController* bot = arena().bots.front();
+    bot->isGround = true;
+    bot->throttleValue = bot->maxThrottleValue;
+    bot->isThrottling = false;
+    bot->flashPS->Stop(true, engine::ParticleSystem::StopMode::StopEmittingAndClear);
+    bot->SpeedUp();
+    EXPECT_FALSE(bot->flashPS->isPlaying());
+    bot->ReleaseSpeedUp();
+    bot->isBoss = true;
+    bot->throttleValue = bot->maxThrottleValue;
+    bot->SpeedUp();
+    EXPECT_TRUE(bot->flashPS->isPlaying());
+    bot->ReleaseSpeedUp();
+
+    r.throttleValue = r.maxThrottleValue * 0.99f;  // not exactly full: no flash
+    r.flashPS->Stop(true, engine::ParticleSystem::StopMode::StopEmittingAndClear);
+    r.SpeedUp();
+    EXPECT_FALSE(r.flashPS->isPlaying());
+}
+
+TEST_F(RaceTest, NitroDoublesTheBoostedTopSpeedAndIgnoresRelease) {
+    PlayerController& r = p();
+    r.UseBooster(5);
+    EXPECT_TRUE(r.isNitroing);
+    EXPECT_FLOAT_EQ(r.slowRatio, 2.0f);
+    r.ReleaseSpeedUp();
+    EXPECT_TRUE(r.isThrottling);
+    for (int i = 0; i < 150; ++i) r.DriveStep(0.02f);
+    EXPECT_NEAR(r.velocity.x, r.maxSpeed * r.maxThrottleRatio * 2.0f, 0.01f);
+    fx.StepSeconds(2.2);
+    EXPECT_FALSE(r.isNitroing);
+    EXPECT_FLOAT_EQ(r.slowRatio, 1.0f);
+    EXPECT_FALSE(r.isThrottling);
+}
+
+TEST_F(RaceTest, AFinishedRiderCoastsAndIgnoresGasBrakeAndStatus) {
+    PlayerController& r = p();
+    fx.StepSeconds(1.0);
+    const float v = r.velocity.x;
+    r.StopBike();
+    r.throttleValue = 0.0f;
+    r.Burn(5.0f);
+    r.Break();
+    const float health = r.currentHealth;
+    r.DriveStep(0.02f);
+    EXPECT_NEAR(r.velocity.x, v - 0.02f * 0.02f * r.accelerationVel / 5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(r.throttleValue, 0.0f);
+    for (int i = 0; i < 2000 && r.velocity.x > 0.0f; ++i) r.DriveStep(0.02f);
+    EXPECT_FLOAT_EQ(r.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(r.currentHealth, health);
+    EXPECT_EQ(r.burnCount, 5);
+}
+
+TEST_F(RaceTest, HandleJointsLetGoOnDeathAndTheFigureGoesLimp) {
+    PlayerController& r = p();
+    ASSERT_TRUE(r.attachedParts[0]->isJointActive());
+    r.Dead();
+    EXPECT_TRUE(r.isDead);
+    EXPECT_FALSE(r.attachedParts[0]->isJointActive());
+    EXPECT_FALSE(r.attachedParts[1]->isJointActive());
+    const float bikeY = r.BodyPosition().y;
+    fx.StepSeconds(1.5);
+    // The thrown figure has come well away from the bike.
+    const engine::Vector2 torso = r.GetStickmanRB()->position();
+    EXPECT_GT((torso - engine::Vector2{r.BodyPosition().x, bikeY}).Magnitude(), 1.5f);
+}
+
+TEST(PlayerSetUp, AccelerationAndBoostRatioFollowTheSpeedLevel) {
+    struct Case {
+        int speedLevel;
+        float acceleration;
+        float ratio;
+    };
+    const Case cases[] = {{1, 230.0f, 1.6f}, {2, 235.0f, 1.62f}, {9, 270.0f, 1.76f}, {12, 270.0f, 1.82f},
+                          {16, 270.0f, 1.9f}, {20, 270.0f, 1.9f}, {0, 225.0f, 1.58f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speedLevel);
+        GameFixture::Options o;
+        o.prepareProfile = [&](engine::SettingsStore& s) { s.SetInt("Level_Speed", std::min(c.speedLevel, 15)); };
+        GameFixture fx(o);
+        PlayerController& p = *PlayerController::Instance;
+        p.property.levelOfSpeed = c.speedLevel;
+        p.SetUp({0, 0, 0}, "Enemy");
+        EXPECT_FLOAT_EQ(p.accelerationVel, c.acceleration);
+        EXPECT_NEAR(p.maxThrottleRatio, c.ratio, 1e-5f);
+        EXPECT_FLOAT_EQ(p.throttleValue, 0.0f);
+        EXPECT_FLOAT_EQ(p.currentHealth, static_cast<float>(p.property.healthTotal()));
+    }
+}
+
+TEST_F(RaceTest, CameraArrivesBeforeTheGoalAndThenOnlyFollowsHeight) {
+    CameraFlow& cam = *CameraFlow::Instance;
+    const float goal = arena().GetGoalDistance();
+    // Put the player just short of the arrival line and let it ride across.
+    const float x0 = goal - 10.0f;
+    const float ground = LevelBuilder::SurfaceY(GameFixture::Content()->levels.levels[0].rounds[0], x0);
+    p().SetPosition({x0, ground + 0.1f, 0.0f});
+    ASSERT_TRUE(fx.StepUntil([&] { return cam.didArrive; }, 60 * 10));
+    EXPECT_FALSE(cam.isActive);
+    EXPECT_GT(cam.transform()->localPosition().x, goal - 7.19f - 0.5f);
+    const float x = cam.transform()->localPosition().x;
+    fx.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(cam.transform()->localPosition().x, x);
+}
+
+TEST_F(RaceTest, ZoomOutThenResetReturnsExactlyToTheDefaultSize) {
+    CameraFlow& cam = *CameraFlow::Instance;
+    engine::Camera* camera = cam.cam;
+    cam.ZoomOut();
+    fx.StepSeconds(1.5);
+    EXPECT_NEAR(camera->orthographicSize, cam.defaultCamSize + 0.8f, 0.06f);
+    cam.ResetZoom();
+    ASSERT_TRUE(fx.StepUntil([&] { return !cam.canZoom; }, 60 * 5));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.2f);
+}
+
+TEST(CameraFollow, WaitsAtTheStartAndPlacesTheRigForTheRound) {
+    GameFixture fx;
+    CameraFlow& cam = *CameraFlow::Instance;
+    GameController::Instance->SetUp(1, false, false);
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->gameObject()->activeSelf(); }, 200));
+    fx.Step(10);
+    // The player stands behind the start (x + offset.x <= 0 during the countdown): nothing moves.
+    PlayerController::Instance->SetPosition({-3.0f, 0.2f, 0.0f});
+    fx.Step(1);
+    const engine::Vector3 before = cam.transform()->localPosition();
+    fx.Step(20);
+    EXPECT_EQ(cam.transform()->localPosition(), before);
+    cam.Follow(PlayerController::Instance->GetRB(), nullptr, 2);
+    EXPECT_FLOAT_EQ(cam.transform()->localPosition().y, cam.offset.y - 40.0f);
+    EXPECT_FLOAT_EQ(cam.offset.x, 0.0f);
+    cam.Shake(0.0f, 1.0f);
+    const engine::Vector3 camBefore = cam.camTransform->localPosition();
+    fx.Step(5);
+    EXPECT_EQ(cam.camTransform->localPosition(), camBefore);
+}

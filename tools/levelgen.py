@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Lays out Gearstorm's level files from a small vocabulary of track pieces.
+
+Each level is described below as chapters of rounds built from pieces (flat runs,
+slopes, steps to jump, pits to clear, kicker ramps, bumps). The script turns them
+into ground outlines and writes content/levels/*.json; the files are committed and
+the game reads only them. Re-run after editing a layout:
+
+    python3 tools/levelgen.py            # writes content/levels
+    python3 tools/levelgen.py --check    # fails when the files differ from the layouts
+"""
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "content", "levels")
+
+START_X = -30.0  # ground begins well behind the start line (x = -5)
+
+
+class Track:
+    """Builds one round's top surface as a left-to-right polyline."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.points = [(START_X, 0.0), (0.0, 0.0)]
+        self.objects = []
+        self.marks = []
+
+    @property
+    def x(self):
+        return self.points[-1][0]
+
+    @property
+    def y(self):
+        return self.points[-1][1]
+
+    def add(self, dx, dy):
+        self.points.append((round(self.x + dx, 3), round(self.y + dy, 3)))
+
+    def flat(self, length):
+        self.add(length, 0.0)
+
+    def slope(self, length, rise, steps=6):
+        # A smooth S-curve so the bike rolls onto and off the slope.
+        x0, y0 = self.x, self.y
+        for i in range(1, steps + 1):
+            t = i / steps
+            s = 0.5 - 0.5 * math.cos(math.pi * t)
+            self.points.append((round(x0 + length * t, 3), round(y0 + rise * s, 3)))
+
+    def step_up(self, height, run=4.0):
+        self.add(0.0, height)
+        self.flat(run)
+
+    def step_down(self, height, run=4.0):
+        self.add(0.0, -height)
+        self.flat(run)
+
+    def pit(self, width, depth=6.0, climb=12.0):
+        # A gap to jump. Whoever falls in drives out up the far slope, so nobody is
+        # ever stuck; the pit is deep enough that a rider at its edge sees no ground.
+        self.add(0.0, -depth)
+        self.flat(width)
+        self.slope(climb, depth, steps=5)
+        self.flat(3.0)
+
+    def kicker(self, length=3.0, rise=1.0, drop=1.0, run=6.0):
+        # A short ramp that throws the bike into the air, then a lower landing.
+        self.add(length, rise)
+        self.add(0.0, -(rise + drop))
+        self.flat(run)
+
+    def bumps(self, count, height=0.35, width=2.4):
+        for _ in range(count):
+            self.slope(width / 2, height, steps=3)
+            self.slope(width / 2, -height, steps=3)
+
+    def decor(self, kind, dx=0.0, dy=0.0, **extra):
+        obj = {"type": kind, "x": round(self.x + dx, 2), "y": round(self.y + dy, 2)}
+        obj.update(extra)
+        self.objects.append(obj)
+
+
+PIECES = {
+    "flat": lambda t, a: t.flat(a[0]),
+    "up": lambda t, a: t.slope(a[0], a[1]),
+    "down": lambda t, a: t.slope(a[0], -a[1]),
+    "step": lambda t, a: t.step_up(a[0], a[1] if len(a) > 1 else 4.0),
+    "drop": lambda t, a: t.step_down(a[0], a[1] if len(a) > 1 else 4.0),
+    "pit": lambda t, a: t.pit(a[0]),
+    "kick": lambda t, a: t.kicker(*a),
+    "bumps": lambda t, a: t.bumps(int(a[0]), *a[1:]),
+}
+
+SCENERY = {
+    1: ["tree", "bush", "rock", "fence", "flag"],
+    2: ["cactus", "rock", "skull", "sign"],
+    3: ["pine", "rock", "sign", "flag"],
+    4: ["rock", "crystal", "sign", "lamp"],
+    5: ["rock", "skull", "crystal", "lamp"],
+    6: ["lamp", "crate", "sign", "fence"],
+}
+
+
+def build_round(spec, chapter, rng):
+    t = Track(rng)
+    t.flat(8.0)  # room for the start line and the starting grid
+    for piece in spec:
+        name, args = piece[0], piece[1:]
+        before = t.x
+        PIECES[name](t, list(args))
+        # scatter scenery on the flats
+        if name == "flat" and args[0] >= 6 and rng.random() < 0.8:
+            t.decor(rng.choice(SCENERY[chapter]), dx=-rng.uniform(1.0, args[0] - 1.0),
+                    variant=str(rng.randint(0, 2)))
+        del before
+    goal = round(t.x + 6.0, 2)
+    t.flat(40.0)  # run-out past the goal
+    span = goal - 0.0
+    marks = [round(span * f, 1) for f in (0.25, 0.5, 0.75)]
+    ground = [{"points": [list(p) for p in t.points]}]
+    rnd = {"goal": goal, "triggers": marks, "ground": ground}
+    if t.objects:
+        rnd["objects"] = t.objects
+    return rnd
+
+
+def level(name, chapter, tuning, rounds, seed):
+    rng = random.Random(seed)
+    return {
+        "name": name,
+        "tuning": tuning,
+        "rounds": [build_round(r, chapter, rng) for r in rounds],
+    }
+
+
+# --- the layouts ---------------------------------------------------------------
+# Each round is a list of pieces: ("flat", length), ("up", length, rise),
+# ("down", length, fall), ("step", height[, run]), ("drop", height[, run]),
+# ("pit", width), ("kick", length, rise, drop, run), ("bumps", count[, height, width]).
+
+def chapter1():
+    return [
+        level("First Ride", 1, dict(timeRequire=120, killRequire=1, totalBot=1, totalFirstBot=1,
+                                    botLevelMin=0, botLevelMax=0), [
+            [("flat", 18), ("up", 10, 1.5), ("flat", 10), ("down", 10, 1.5), ("flat", 12),
+             ("step", 0.6), ("flat", 10), ("bumps", 3), ("flat", 14), ("drop", 1.0), ("flat", 16)],
+        ], 101),
+        level("Rolling Hills", 1, dict(timeRequire=120, killRequire=2, totalBot=2, totalFirstBot=2,
+                                       botLevelMin=0, botLevelMax=0), [
+            [("flat", 14), ("up", 12, 2.5), ("down", 12, 2.5), ("flat", 8), ("step", 0.8), ("flat", 12),
+             ("pit", 1.2), ("flat", 10), ("up", 8, 1.2), ("flat", 10)],
+            [("flat", 12), ("bumps", 4), ("flat", 10), ("step", 1.0), ("flat", 8), ("drop", 1.0),
+             ("flat", 10), ("kick", 3, 1.0, 1.0, 8), ("flat", 14)],
+        ], 102),
+        level("Farm Track", 1, dict(timeRequire=130, killRequire=3, totalBot=3, totalFirstBot=2,
+                                    botLevelMin=0, botLevelMax=1), [
+            [("flat", 12), ("step", 0.8), ("flat", 8), ("step", 0.8), ("flat", 10), ("drop", 1.6),
+             ("flat", 10), ("up", 10, 2.0), ("flat", 6), ("pit", 1.3), ("flat", 12), ("down", 10, 2.0),
+             ("flat", 12)],
+            [("flat", 10), ("kick", 3, 1.2, 0.6, 8), ("flat", 8), ("bumps", 3, 0.4), ("flat", 10),
+             ("step", 1.2), ("flat", 12), ("pit", 1.4), ("flat", 14)],
+        ], 103),
+        level("Barn Boss", 1, dict(timeRequire=150, killRequire=4, totalBot=4, totalFirstBot=2,
+                                   botLevelMin=0, botLevelMax=1, bossLevel=2, haveBoss=True), [
+            [("flat", 12), ("up", 12, 2.0), ("step", 0.8), ("flat", 10), ("down", 14, 2.8), ("flat", 10),
+             ("pit", 1.3), ("flat", 12), ("bumps", 3), ("flat", 12)],
+            [("flat", 10), ("step", 1.0), ("flat", 6), ("step", 1.0), ("flat", 10), ("drop", 2.0),
+             ("flat", 8), ("kick", 3, 1.2, 1.0, 8), ("flat", 10), ("pit", 1.4), ("flat", 12)],
+            [("flat", 12), ("bumps", 4, 0.45), ("flat", 8), ("up", 10, 2.5), ("flat", 8), ("pit", 1.5),
+             ("flat", 10), ("down", 10, 2.5), ("step", 1.2), ("flat", 16)],
+        ], 104),
+    ]
+
+
+def scaled_chapter(chapter, names, seed):
+    """Later chapters: longer rounds, more and stronger bots, a boss at the end."""
+    rng = random.Random(seed)
+    levels = []
+    base_len = 8 + chapter * 1.5
+    for i, name in enumerate(names):
+        lvl_no = (chapter - 1) * 4 + i + 1
+        rounds_n = 1 + (i + chapter) % 3 if i < 3 else 3
+        rounds = []
+        for _ in range(rounds_n):
+            pieces = [("flat", 12)]
+            count = 7 + chapter + i
+            for _ in range(count):
+                kind = rng.choices(["up", "down", "step", "drop", "pit", "kick", "bumps", "flat"],
+                                   weights=[2, 2, 3, 2, 2 + chapter * 0.3, 2, 2, 2])[0]
+                if kind == "up":
+                    pieces.append(("up", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3)))
+                elif kind == "down":
+                    pieces.append(("down", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3)))
+                elif kind == "step":
+                    pieces.append(("step", round(rng.uniform(0.6, min(1.6, 0.9 + chapter * 0.12)), 2),
+                                   rng.uniform(4, 7)))
+                elif kind == "drop":
+                    pieces.append(("drop", round(rng.uniform(0.8, 2.2), 2), rng.uniform(4, 7)))
+                elif kind == "pit":
+                    pieces.append(("pit", round(rng.uniform(1.1, min(1.6, 1.2 + chapter * 0.06)), 2)))
+                elif kind == "kick":
+                    pieces.append(("kick", 3, round(rng.uniform(0.8, 1.3), 2), round(rng.uniform(0.4, 1.2), 2),
+                                   rng.uniform(6, 9)))
+                elif kind == "bumps":
+                    pieces.append(("bumps", rng.randint(2, 4), round(rng.uniform(0.3, 0.5), 2)))
+                pieces.append(("flat", rng.uniform(base_len * 0.7, base_len * 1.3)))
+            rounds.append(pieces)
+        boss = i == 3
+        total_first = min(2 + (chapter >= 4), 3)
+        total = total_first + 1 + chapter // 2 + i + (1 if boss else 0)
+        bot_min = min(chapter - 1 + (i >= 2), 7)
+        bot_max = min(chapter + i // 2 + 1, 8)
+        tuning = dict(timeRequire=int(100 + 30 * rounds_n + 6 * chapter), killRequire=min(3 + chapter + i, total),
+                      totalBot=total, totalFirstBot=total_first, botLevelMin=bot_min, botLevelMax=bot_max)
+        if boss:
+            tuning.update(bossLevel=min(chapter + 3, 9), haveBoss=True)
+        levels.append(level(name, chapter, tuning, rounds, seed * 10 + i))
+        del lvl_no
+    return levels
+
+
+CHAPTERS = {
+    2: ["Dune Dash", "Canyon Run", "Mesa Jumps", "Scorpion King"],
+    3: ["Frost Bite", "Glacier Gap", "Avalanche Alley", "Ice Warlord"],
+    4: ["Night Quarry", "Crystal Caves", "Echo Ravine", "Deep Tyrant"],
+    5: ["Ash Road", "Lava Steps", "Cinder Drop", "Magma Lord"],
+    6: ["Neon Strip", "Rooftop Rush", "Skyline Gaps", "Gearstorm"],
+}
+
+
+def tutorial():
+    return level("Tutorial", 1, dict(timeRequire=180, killRequire=1, totalBot=1, totalFirstBot=1,
+                                     botLevelMin=0, botLevelMax=0), [
+        [("flat", 24), ("step", 0.6), ("flat", 14), ("up", 10, 1.5), ("flat", 10), ("down", 10, 1.5),
+         ("flat", 14), ("pit", 1.1), ("flat", 20)],
+    ], 7)
+
+
+def all_levels():
+    levels = chapter1()
+    for chapter, names in CHAPTERS.items():
+        levels += scaled_chapter(chapter, names, 1000 + chapter)
+    return levels
+
+
+def render():
+    files = {}
+    listing = []
+    for n, lvl in enumerate(all_levels(), start=1):
+        fname = "level%02d.json" % n
+        listing.append(fname)
+        files[fname] = lvl
+    files["tutorial.json"] = tutorial()
+    files["levels.json"] = {"levels": listing, "tutorial": "tutorial.json"}
+    return {k: json.dumps(v, indent=1) + "\n" for k, v in files.items()}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+    files = render()
+    os.makedirs(OUT, exist_ok=True)
+    stale = []
+    for name, text in files.items():
+        path = os.path.join(OUT, name)
+        old = open(path).read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(name)
+            if not args.check:
+                with open(path, "w") as f:
+                    f.write(text)
+    if args.check and stale:
+        print("out of date: " + ", ".join(stale))
+        return 1
+    print("%d level files %s" % (len(files), "checked" if args.check else "written"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
