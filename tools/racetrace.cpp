@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/NullAudioDevice.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/ContentLoader.hpp"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
             detailTo = static_cast<int64_t>(b * 60);
         }
     }
+    if (std::getenv("RACETRACE_LOG") != nullptr) engine::Log::SetLevel(engine::LogLevel::Debug);
     auto content = game::ContentLoader::LoadAll(dir);
     if (!content) {
         std::fprintf(stderr, "%s\n", content.error().ToString().c_str());

@@ -156,12 +156,12 @@ void GameWorld::Build(const Options& options) {
     auto* far = scene.CreateObject("Far", backdrop)->AddComponent<ParallaxLayer>();
     far->factor = 0.85f;
     far->tileWidth = 60.0f;
-    far->heightBelowCenter = 5.5f;
+    far->heightBelowCenter = 6.5f;
     far->sortingOrder = -90;
     auto* near = scene.CreateObject("Near", backdrop)->AddComponent<ParallaxLayer>();
     near->factor = 0.6f;
     near->tileWidth = 40.0f;
-    near->heightBelowCenter = 5.0f;
+    near->heightBelowCenter = 3.7f;
     near->sortingOrder = -80;
     bg->lightSpriteRenderer = far;
     bg->viewSpriteRenderer = near;

@@ -127,7 +127,7 @@ void BotController::LateUpdate() {
     // The health bar, name and badge stay level above the bike whatever it does.
     if (overlay != nullptr && bikeTransform != nullptr) {
         const Vector3 p = BodyPosition();
-        overlay->SetPosition({p.x + 0.4f, p.y + 2.3f, 0.0f});
+        overlay->SetPosition({p.x, p.y + 2.3f, 0.0f});
         overlay->SetRotation(0.0f);
     }
 }
@@ -315,10 +315,25 @@ void BotController::KickStart(bool justCatchUp) {
 
 void BotController::KickStartTutorial() { StartSequence(DoKickStartTutorial()); }
 
+namespace {
+
+// A kick stopped half way (the stuck rescue clears every sequence) must still hand back
+// the boost ratio and gas use it borrowed, or the bot keeps them for good.
+struct KickRestore {
+    BotController& bot;
+    float consume;
+    float ratio;
+    ~KickRestore() {
+        bot.throttleConsumeValue = consume;
+        bot.maxThrottleRatio = ratio;
+    }
+};
+
+}  // namespace
+
 Sequence BotController::DoKickStart(bool justCatchUp) {
     overwriteAction = true;
-    const float savedConsume = throttleConsumeValue;
-    const float savedRatio = maxThrottleRatio;
+    const KickRestore restore{*this, throttleConsumeValue, maxThrottleRatio};
     // A table row that leaves the chase values at 0 would divide by zero; treat it as 1.
     const float rate = justCatchUp ? 7.0f : (config.chaseThrottleConsumeRate > 0.0f ? config.chaseThrottleConsumeRate : 1.0f);
     throttleConsumeValue /= rate;
@@ -340,8 +355,8 @@ Sequence BotController::DoKickStart(bool justCatchUp) {
         if (!isThrottling) SpeedUp();
         co_await NextFrame();
     }
-    maxThrottleRatio = savedRatio;
-    throttleConsumeValue = savedConsume;
+    maxThrottleRatio = restore.ratio;
+    throttleConsumeValue = restore.consume;
     throttleValue = 0.0f;
     overwriteAction = false;
     if (engine::Log::Enabled(engine::LogLevel::Debug)) {
@@ -351,8 +366,7 @@ Sequence BotController::DoKickStart(bool justCatchUp) {
 
 Sequence BotController::DoKickStartTutorial() {
     overwriteAction = true;
-    const float savedConsume = throttleConsumeValue;
-    const float savedRatio = maxThrottleRatio;
+    const KickRestore restore{*this, throttleConsumeValue, maxThrottleRatio};
     throttleConsumeValue /= 5.0f;
     maxThrottleRatio = 2.4f;
     const float aim = -2.0f;
@@ -364,8 +378,8 @@ Sequence BotController::DoKickStartTutorial() {
         if (!isThrottling) SpeedUp();
         co_await NextFrame();
     }
-    maxThrottleRatio = savedRatio;
-    throttleConsumeValue = savedConsume;
+    maxThrottleRatio = restore.ratio;
+    throttleConsumeValue = restore.consume;
     throttleValue = 0.0f;
     overwriteAction = false;
 }

@@ -1,5 +1,6 @@
 #include "game/riders/RiderBuilder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -26,8 +27,9 @@ using engine::Vector2;
 
 namespace {
 
-// Riding pose: where each part's pivot sits (root space), its angle, its mass and
-// the limb's length along the part's local -y (+y for the body and head).
+// One part of the figure in the riding pose: where its pivot sits (art space, origin
+// at the rear wheel's contact), its angle, its mass, and the limb's length along the
+// part's local -y (+y for the body and head).
 struct PartSpec {
     const char* name;
     Vector2 pivot;
@@ -36,26 +38,65 @@ struct PartSpec {
     float radius;
     float mass;
     int sorting;
+    bool isFar;
 };
 
-// The far-side limbs are drawn behind the bike, the near ones in front of it.
-constexpr std::array<PartSpec, 10> kParts = {{
-    {"ArmBack", {0.63f, 1.13f}, 47.0f, 0.27f, 0.05f, 0.2f, 4},
-    {"HandBack", {0.81f, 0.95f}, 81.0f, 0.26f, 0.05f, 0.2f, 4},
-    {"ArmFront", {0.65f, 1.13f}, 47.0f, 0.27f, 0.05f, 0.2f, 16},
-    {"HandFront", {0.83f, 0.95f}, 81.0f, 0.26f, 0.05f, 0.2f, 17},
-    {"Head", {0.65f, 1.15f}, -12.0f, 0.34f, 0.15f, 0.3f, 14},
-    {"Body", {0.42f, 0.68f}, -25.0f, 0.5f, 0.075f, 0.6f, 13},
-    {"LegBack", {0.40f, 0.68f}, 75.0f, 0.33f, 0.055f, 0.2f, 5},
-    {"FootBack", {0.72f, 0.595f}, -25.0f, 0.32f, 0.055f, 0.2f, 5},
-    {"LegFront", {0.43f, 0.68f}, 75.0f, 0.33f, 0.055f, 0.2f, 15},
-    {"FootFront", {0.75f, 0.595f}, -25.0f, 0.32f, 0.055f, 0.2f, 15},
-}};
+// Two-bone reach: the middle joint of a chain from a to c, bending to one side.
+Vector2 Reach(Vector2 a, Vector2 c, float l1, float l2, float sign) {
+    const Vector2 d = c - a;
+    const float len = d.Magnitude();
+    const float reach = std::min(len, l1 + l2 - 1e-3f);
+    const float x = (l1 * l1 - l2 * l2 + reach * reach) / (2.0f * reach);
+    const float h = std::sqrt(std::max(0.0f, l1 * l1 - x * x));
+    const Vector2 u = d / len;
+    const Vector2 n{-u.y, u.x};
+    return a + u * x + n * (h * sign);
+}
+
+// Angle that turns the part's local (0, -1), or (0, 1) for upward parts, toward `to`.
+float DownAngle(Vector2 from, Vector2 to) { return std::atan2(to.x - from.x, -(to.y - from.y)) * 57.29578f; }
+float UpAngle(Vector2 from, Vector2 to) { return std::atan2(-(to.x - from.x), to.y - from.y) * 57.29578f; }
+
+// The riding pose: hips on the seat, torso leaning forward, hands on the grip, feet on
+// the peg. Far-side limbs sit a touch behind the near ones and are drawn behind the bike.
+std::array<PartSpec, 10> RidingPose() {
+    constexpr float lean = 32.0f * 0.0174533f;
+    const Vector2 hip{0.42f, 0.71f};
+    const Vector2 grip{1.0f, 0.92f};
+    const Vector2 peg{0.6f, 0.3f};
+    const Vector2 shoulder{hip.x + 0.5f * std::sin(lean), hip.y + 0.5f * std::cos(lean)};
+    const Vector2 neck{shoulder.x + 0.02f * std::sin(lean), shoulder.y + 0.02f * std::cos(lean)};
+    const Vector2 elbow = Reach(shoulder, grip, 0.27f, 0.26f, -1.0f);
+    const Vector2 ankle{peg.x - 0.02f, peg.y + 0.05f};
+    const Vector2 knee = Reach(hip, ankle, 0.33f, 0.32f, 1.0f);
+    const Vector2 grip2{grip.x - 0.03f, grip.y + 0.01f};
+    const Vector2 elbow2 = Reach(shoulder, grip2, 0.27f, 0.26f, -1.0f);
+    const Vector2 ankle2{ankle.x + 0.03f, ankle.y};
+    const Vector2 knee2 = Reach(hip, ankle2, 0.33f, 0.32f, 1.0f);
+    return {{
+        {"ArmBack", shoulder, DownAngle(shoulder, elbow2), 0.27f, 0.05f, 0.2f, 4, true},
+        {"HandBack", elbow2, DownAngle(elbow2, grip2), 0.26f, 0.05f, 0.2f, 4, true},
+        {"ArmFront", shoulder, DownAngle(shoulder, elbow), 0.27f, 0.05f, 0.2f, 16, false},
+        {"HandFront", elbow, DownAngle(elbow, grip), 0.26f, 0.05f, 0.2f, 17, false},
+        {"Head", neck, -32.0f * 0.35f, 0.34f, 0.15f, 0.3f, 15, false},
+        {"Body", hip, UpAngle(hip, shoulder), 0.5f, 0.075f, 0.6f, 13, false},
+        {"LegBack", hip, DownAngle(hip, knee2), 0.33f, 0.055f, 0.2f, 5, true},
+        {"FootBack", knee2, DownAngle(knee2, ankle2), 0.32f, 0.055f, 0.2f, 5, true},
+        {"LegFront", hip, DownAngle(hip, knee), 0.33f, 0.055f, 0.2f, 14, false},
+        {"FootFront", knee, DownAngle(knee, ankle), 0.32f, 0.055f, 0.2f, 14, false},
+    }};
+}
+
+constexpr engine::Color kFarTint{0.72f, 0.72f, 0.78f, 1.0f};
 
 constexpr float kWheelRadius = 0.28f;
 constexpr Vector2 kRearAxle{0.0f, 0.23f};
 constexpr Vector2 kFrontAxle{1.1f, 0.23f};
 constexpr Vector2 kGrip{1.0f, 0.92f};
+// The art is drawn with its origin at the rear wheel's contact; the bike body's own
+// origin sits midway between the wheels, so the probes that look 1 unit ahead of it
+// see a step before the front wheel meets it, and a duck tilts the bike about its middle.
+constexpr Vector2 kArt{-0.55f, 0.0f};
 
 GameObject* Child(engine::Scene& scene, GameObject* parent, const char* name, Vector2 at = {}, float angle = 0.0f) {
     GameObject* go = scene.CreateObject(name, parent);
@@ -114,8 +155,9 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     root->tag = side;
 
     // 0: the figure.
-    GameObject* figure = Child(scene, root, "Figure");
+    GameObject* figure = Child(scene, root, "Figure", kArt);
     figure->tag = side;
+    const std::array<PartSpec, 10> kParts = RidingPose();
     std::array<Rigidbody2D*, 10> parts{};
     std::array<GameObject*, 10> partObjects{};
     const float figureScale = tuning.figureMass / 2.5f;
@@ -126,7 +168,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         part->tag = side;
         if (i == 4) part->tag = side + "Head";
         if (i == 5) part->tag = "Body" + side;
-        Look(scene, part, nullptr, spec.sorting);
+        engine::SpriteRenderer* look = Look(scene, part, nullptr, spec.sorting);
+        if (spec.isFar) look->color = kFarTint;
         parts[i] = Body(part, spec.mass * figureScale);
         partObjects[i] = part;
         const bool upward = i == 4 || i == 5;
@@ -159,30 +202,33 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);
     rb->angularDamping = 2.0f;
-    auto* chassis = bike->AddComponent<engine::PolygonCollider2D>();
+    GameObject* frame = Child(scene, bike, "Frame", kArt);
+    frame->tag = side;
+    frame->layer = GameLayers::Rider;
+    auto* chassis = frame->AddComponent<engine::PolygonCollider2D>();
     chassis->points = {{0.15f, 0.32f}, {0.95f, 0.32f}, {1.05f, 0.62f}, {0.25f, 0.7f}, {0.1f, 0.5f}};
     chassis->friction = 0.0f;
     // Both wheels carry the bike as circles on its own body: a jointed wheel would
     // sag under the bike's weight at this gravity. Neither drags: the drive sets the
     // speed, and friction would only eat into it.
     for (Vector2 axle : {kRearAxle, kFrontAxle}) {
-        GameObject* shape = Child(scene, bike, axle.x > 0.5f ? "FrontWheelCollider" : "RearWheelCollider", axle);
+        GameObject* shape = Child(scene, frame, axle.x > 0.5f ? "FrontWheelCollider" : "RearWheelCollider", axle);
         shape->tag = "Wheel" + side;
         shape->layer = GameLayers::Rider;
         auto* circle = shape->AddComponent<engine::CircleCollider2D>();
         circle->radius = kWheelRadius;
         circle->friction = 0.0f;
     }
-    engine::SpriteRenderer* bikeSR = Look(scene, bike, nullptr, 10);
+    engine::SpriteRenderer* bikeSR = Look(scene, frame, nullptr, 10);
     bikeSR->gameObject()->name = "BikeSprite";
-    GameObject* frontWheelLook = Child(scene, bike, "FrontWheel", kFrontAxle);
+    GameObject* frontWheelLook = Child(scene, frame, "FrontWheel", kFrontAxle);
     auto* frontWheelSR = frontWheelLook->AddComponent<engine::SpriteRenderer>();
     frontWheelSR->sprite = art.Find(options.isBot ? "wheel" : "wheel");
-    frontWheelSR->sortingOrder = 9;
+    frontWheelSR->sortingOrder = 8;
 
     // 2: the rear wheel, simulated on its own: it rolls on the track and locks in the
     // air. It bears only its own weight, so its joint holds it true.
-    GameObject* wheel = Child(scene, root, "RearWheel", kRearAxle);
+    GameObject* wheel = Child(scene, root, "RearWheel", kRearAxle + kArt);
     wheel->tag = "Wheel" + side;
     wheel->layer = GameLayers::Rider;
     Rigidbody2D* wheelRB = Body(wheel, tuning.wheelMass);
@@ -192,13 +238,13 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     Hinge(wheel, rb, {0.0f, 0.0f}, 0.0f, 0.0f, false);
     auto* rearWheelSR = wheel->AddComponent<engine::SpriteRenderer>();
     rearWheelSR->sprite = art.Find("wheel");
-    rearWheelSR->sortingOrder = 9;
+    rearWheelSR->sortingOrder = 8;
     auto* spinner = frontWheelLook->AddComponent<WheelSpinner>();
     spinner->body = rb;
     spinner->radius = kWheelRadius;
 
     // 3: the handle; its second and third joints hold the figure on the bike.
-    GameObject* handle = Child(scene, root, "Handle", kGrip);
+    GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
     Rigidbody2D* handleRB = Body(handle, 0.05f);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
     const Vector2 hip = kParts[5].pivot - kGrip;
@@ -213,7 +259,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     std::array<engine::HingeJoint2D*, 2> holders{};
     const Vector2 holderAt[2] = {{1.12f, 0.78f}, {-0.12f, 0.72f}};
     for (int slot = 0; slot < 2; ++slot) {
-        GameObject* holder = Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot]);
+        GameObject* holder = Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
         Body(holder, 0.05f);
         holders[static_cast<size_t>(slot)] = Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
         engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
@@ -221,7 +267,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     }
 
     // Effects ride on the bike.
-    GameObject* effects = Child(scene, bike, "Effects");
+    GameObject* effects = Child(scene, frame, "Effects");
     engine::ParticleSystem* smoke = Effect(scene, effects, "BoostSmoke", {-0.1f, 0.35f}, options);
     GameObject* trailObject = Child(scene, effects, "BoostTrail", {-0.05f, 0.4f});
     auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
@@ -267,7 +313,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         rider = bot;
         bot->mask = GameLayers::TrapScanMask();
         // 6: what floats above a bot.
-        GameObject* overlay = Child(scene, root, "Overlay", {0.4f, 2.3f});
+        GameObject* overlay = Child(scene, root, "Overlay", {0.0f, 2.3f});
         bot->overlay = &overlay->transform();
         GameObject* bar = Child(scene, overlay, "HealthBar", {0.0f, 0.0f});
         bar->transform().SetLocalScale({0.16f, 0.5f});

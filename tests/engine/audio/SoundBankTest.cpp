@@ -1,0 +1,172 @@
+#include "engine/audio/SoundBank.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "SignalProbe.hpp"
+
+namespace {
+
+using engine::AudioClip;
+using engine::ContentError;
+using engine::Result;
+using engine::SoundBank;
+using engine::test::SignalProbe;
+
+Result<SoundBank> Parse(const std::string& text) { return SoundBank::Parse(text, "content/sounds.json"); }
+
+const char* const kGoodFile = R"({
+  "doc": "a small bank",
+  "instruments": {
+    "tick": {"voices": [{"wave": "noise", "env": [0.001, 0.02, 0, 0.01], "highpass": 3000}]},
+    "lead": {"gate": 0.8, "voices": [{"wave": "square", "duty": 0.3, "env": [0.005, 0.1, 0.6, 0.05]}]}
+  },
+  "sounds": {
+    "beep": {"doc": "a beep", "voices": [{"wave": "sine", "freq": "A4", "env": [0.005, 0, 1, 0.01], "length": 0.3}]},
+    "beepUp": {"extends": "beep", "transpose": 7},
+    "beepUpOctave": {"extends": "beepUp", "transpose": 5, "gain": 0.5},
+    "zap": {"voices": [{"wave": "saw", "freq": 1200, "freqEnd": 200, "env": {"a": 0.001, "d": 0.2}}]}
+  },
+  "music": {
+    "tune": {"bpm": 120, "bars": 2, "phrases": {"riff": "A4 8, C5 8, E5 4"},
+      "tracks": [
+        {"instrument": "lead", "notes": "$riff*2 | $riff, r 2 |"},
+        {"instrument": "tick", "steps": "x.x.x.x.x.x.x.x."}]}
+  },
+  "groups": {"beeps": ["beepUpOctave", "beep"], "all": ["tune", "zap"]}
+})";
+
+TEST(SoundBankTest, BuildsEveryClipByName) {
+    const Result<SoundBank> bank = Parse(kGoodFile);
+    ASSERT_TRUE(bank.ok()) << bank.error().ToString();
+    EXPECT_EQ(bank.value().size(), 5u);
+    ASSERT_NE(bank.value().Get("beep"), nullptr);
+    EXPECT_EQ(bank.value().Get("beep")->name(), "beep");
+    EXPECT_EQ(bank.value().Get("nothing"), nullptr);
+    EXPECT_TRUE(bank.value().IsMusic("tune"));
+    EXPECT_FALSE(bank.value().IsMusic("zap"));
+    EXPECT_NEAR(bank.value().Get("tune")->duration(), 4.0, 1e-6);
+    const std::vector<std::string_view> names = bank.value().Names();
+    EXPECT_EQ(names, (std::vector<std::string_view>{"beep", "beepUp", "beepUpOctave", "tune", "zap"}));
+}
+
+TEST(SoundBankTest, GroupsListClipsInTheirOrder) {
+    const Result<SoundBank> bank = Parse(kGoodFile);
+    ASSERT_TRUE(bank.ok()) << bank.error().ToString();
+    const auto beeps = bank.value().Group("beeps");
+    ASSERT_EQ(beeps.size(), 2u);
+    EXPECT_EQ(beeps[0], bank.value().Get("beepUpOctave"));
+    EXPECT_EQ(beeps[1], bank.value().Get("beep"));
+    EXPECT_TRUE(bank.value().Group("missing").empty());
+}
+
+TEST(SoundBankTest, ExtendedSoundsStackTheirTransposeAndKeepTheirOwnGain) {
+    const Result<SoundBank> bank = Parse(kGoodFile);
+    ASSERT_TRUE(bank.ok()) << bank.error().ToString();
+    const auto pitch = [&](const char* name) {
+        return SignalProbe(*bank.value().Get(name)).ZeroCrossingHz(0.05, 0.25);
+    };
+    EXPECT_NEAR(pitch("beep"), 440.0, 3.0);
+    EXPECT_NEAR(pitch("beepUp"), 440.0 * std::exp2(7.0 / 12.0), 4.0);
+    EXPECT_NEAR(pitch("beepUpOctave"), 880.0, 5.0);
+    EXPECT_NEAR(SignalProbe(*bank.value().Get("beepUpOctave")).Peak(), 0.45f, 0.002f);
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* text;
+    const char* jsonPath;
+    const char* reason;  // must appear in the reason
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+const BadFileCase kBadFiles[] = {
+    {"UnknownWave", R"({"sounds": {"a": {"voices": [{"wave": "sin", "freq": 440}]}}})",
+     "sounds.a.voices[0].wave", "sine"},
+    {"TonalVoiceWithoutPitch", R"({"sounds": {"a": {"voices": [{"wave": "saw"}]}}})",
+     "sounds.a.voices[0].freq", "needs a frequency"},
+    {"BadNoteName", R"({"sounds": {"a": {"voices": [{"freq": "K4"}]}}})", "sounds.a.voices[0].freq",
+     "not a note name"},
+    {"MisspelledField", R"({"sounds": {"a": {"voices": [{"freq": 440, "lenght": 0.2}]}}})",
+     "sounds.a.voices[0].lenght", "length"},
+    {"OutOfRange", R"({"sounds": {"a": {"voices": [{"freq": 440, "pan": 2}]}}})", "sounds.a.voices[0].pan",
+     ""},
+    {"NoVoices", R"({"sounds": {"a": {"gain": 0.5}}})", "sounds.a.voices", "needs voices"},
+    {"GainAboveOne", R"({"sounds": {"a": {"gain": 1.5, "voices": [{"freq": 440}]}}})", "sounds.a.gain", ""},
+    {"PinkNoiseWithPitch", R"({"sounds": {"a": {"voices": [{"wave": "pink", "freq": 300}]}}})",
+     "sounds.a.voices[0].freq", "no pitch"},
+    {"ExtendsNothing", R"({"sounds": {"a": {"extends": "b"}}})", "sounds.a.extends", "no sound named \"b\""},
+    {"ExtendsInACircle", R"({"sounds": {"a": {"extends": "b"}, "b": {"extends": "a"}}})", "sounds.a",
+     "circle"},
+    {"GroupNamesUnknownClip",
+     R"({"sounds": {"a": {"voices": [{"freq": 440}]}}, "groups": {"g": ["a", "zz"]}})", "groups.g[1]",
+     "no sound or theme named \"zz\""},
+    {"EmptyEnvelopeArray", R"({"sounds": {"a": {"voices": [{"freq": 440, "env": [0.1]}]}}})",
+     "sounds.a.voices[0].env", "envelope array"},
+    {"LoopWithoutAHeldVoice",
+     R"({"sounds": {"a": {"loop": true, "voices": [{"freq": 440, "env": [0.001, 0.01, 0, 0.01]}]}}})",
+     "sounds.a.loop", "held"},
+    {"UnknownInstrument",
+     R"({"music": {"m": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "x", "notes": "C4 1"}]}}})",
+     "music.m.tracks[0].instrument", "no instrument named \"x\""},
+    {"PatternDoesNotDivideThePiece",
+     R"({"instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"m": {"bpm": 120, "bars": 2, "tracks": [{"instrument": "i", "notes": "C4 4, C4 4, C4 4"}]}}})",
+     "music.m.tracks[0].notes", "does not divide the piece's 8"},
+    {"PatternLongerThanThePiece",
+     R"({"instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"m": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "i", "notes": "C4 1, C4 1"}]}}})",
+     "music.m.tracks[0].notes", "longer than the piece"},
+    {"MiscountedBar",
+     R"({"instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"m": {"bpm": 120, "bars": 2, "tracks": [{"instrument": "i", "notes": ["C4 2 | C4 2, C4 2 | C4 2"]}]}}})",
+     "music.m.tracks[0].notes", "bar line at beat 2"},
+    {"StepsOnAPitchedInstrument",
+     R"({"instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"m": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "i", "steps": "x..."}]}}})",
+     "music.m.tracks[0].steps", "need a drum"},
+    {"TrackWithNotesAndSteps",
+     R"({"instruments": {"i": {"voices": [{"wave": "noise"}]}},
+         "music": {"m": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "i", "steps": "x...", "notes": "x 4"}]}}})",
+     "music.m.tracks[0]", "either"},
+    {"UnknownPhrase",
+     R"({"instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"m": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "i", "notes": "$verse"}]}}})",
+     "music.m.tracks[0].notes", "no phrase named \"verse\""},
+    {"MusicNamedLikeASound",
+     R"({"sounds": {"a": {"voices": [{"freq": 440}]}},
+         "instruments": {"i": {"voices": [{"wave": "sine"}]}},
+         "music": {"a": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "i", "notes": "C4 1"}]}}})",
+     "music.a", "names must be unique"},
+    {"SyntaxError", "{\"sounds\": {", "", "invalid JSON"},
+};
+
+class SoundBankErrorTest : public testing::TestWithParam<BadFileCase> {};
+
+TEST_P(SoundBankErrorTest, FailsWithFilePathAndReason) {
+    const BadFileCase& c = GetParam();
+    const Result<SoundBank> bank = Parse(c.text);
+    ASSERT_FALSE(bank.ok());
+    const ContentError& error = bank.error();
+    EXPECT_EQ(error.file, "content/sounds.json");
+    EXPECT_EQ(error.jsonPath, c.jsonPath) << error.ToString();
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundBankErrorTest, testing::ValuesIn(kBadFiles),
+                         [](const testing::TestParamInfo<BadFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(SoundBankTest, MissingFileIsAnErrorNamingIt) {
+    const Result<SoundBank> bank = SoundBank::Load("/nonexistent/sounds.json");
+    ASSERT_FALSE(bank.ok());
+    EXPECT_EQ(bank.error().file, "/nonexistent/sounds.json");
+    EXPECT_EQ(bank.error().reason, "file not found");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SignalProbe.hpp"
+#include "engine/audio/SoundBank.hpp"
+
+// Checks on the shipped content/sounds.json: everything the game asks for is
+// there, and every clip is fit to be heard.
+namespace {
+
+using engine::AudioClip;
+using engine::SoundBank;
+using engine::test::SignalProbe;
+
+// The game's SFX names, in its order.
+const char* const kGameSounds[] = {
+    "clickSFX",  "theme",          "themeLight",     "popUpOpen",      "popUpClose",  "backhome",
+    "nextLevel", "openGame",       "restart",        "pongDrop",       "pongExplode", "cupExplode",
+    "combo1",    "combo2",         "combo3",         "combo4",         "combo5",      "combo6",
+    "combo7",    "pongIn",         "endgame",        "endgamefail",    "firework",    "clap",
+    "cup1",      "cup2",           "cup3",           "cup4",           "cup5",        "coin1",
+    "coin2",     "countDown",      "raceStart",      "bossTheme",      "warning",     "readyGo",
+    "purchase",  "upgrade",        "equip",          "success",        "win1",        "win2",
+    "lose1",     "lose2",          "unlockchest",    "upgradeheart",   "headShot",    "youwin",
+    "youlose",   "eventMenuTheme", "eventGameTheme", "eventBossTheme",
+};
+
+const char* const kThemes[] = {"theme",          "themeLight",     "bossTheme",
+                               "eventMenuTheme", "eventGameTheme", "eventBossTheme"};
+
+// Lists the rider and weapon code draws from, with the least each must hold.
+const std::pair<const char*, std::size_t> kGroups[] = {
+    {"coin", 3},    {"killStreak", 5},    {"bodyHit", 3}, {"blood", 2},       {"hurt", 2},
+    {"explode", 3}, {"hitWhenFrozen", 2}, {"dead", 2},    {"frostLaunch", 1}, {"sawHit", 1},
+};
+
+const char* const kRiderAndWeaponSounds[] = {
+    "boostWhoosh",  "jump",         "landThud",   "arrowHit",     "iceForming", "toxicBubble",
+    "flashCharge",  "flashBoost",   "gunShot",    "smgBurst",     "heavyShot",  "bowShot",
+    "rocketLaunch", "laserZap",     "laserBurst", "laserCharge",  "laserBurn",  "flameStart",
+    "flameLoop",    "flameOff",     "sawWhirr",   "mineDrop",     "mineBeep",   "mineCharge",
+    "dartShot",     "sentryCharge", "sentryShot", "weaponReload", "weaponDrop",
+};
+
+class SoundsContentTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Result result = SoundBank::Load(std::string(GEARSTORM_SOURCE_CONTENT_DIR) + "/sounds.json");
+        if (!result.ok()) {
+            loadError = new std::string(result.error().ToString());
+            return;
+        }
+        bank = new SoundBank(std::move(result).value());
+    }
+    static void TearDownTestSuite() {
+        delete bank;
+        bank = nullptr;
+        delete loadError;
+        loadError = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(bank, nullptr) << *loadError; }
+
+    using Result = engine::Result<SoundBank>;
+    static SoundBank* bank;
+    static std::string* loadError;
+};
+
+SoundBank* SoundsContentTest::bank = nullptr;
+std::string* SoundsContentTest::loadError = nullptr;
+
+TEST_F(SoundsContentTest, HasEveryNamedGameSound) {
+    for (const char* name : kGameSounds) EXPECT_TRUE(bank->Has(name)) << name;
+    for (const char* name : kRiderAndWeaponSounds) EXPECT_TRUE(bank->Has(name)) << name;
+}
+
+TEST_F(SoundsContentTest, GroupsHoldEnoughClips) {
+    for (const auto& [group, least] : kGroups) {
+        const auto clips = bank->Group(group);
+        EXPECT_GE(clips.size(), least) << group;
+        for (const AudioClip* clip : clips) EXPECT_NE(clip, nullptr) << group;
+    }
+}
+
+TEST_F(SoundsContentTest, ThemesAreStereoLoopsOfEightToSixteenBars) {
+    for (const char* name : kThemes) {
+        const AudioClip* clip = bank->Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_TRUE(bank->IsMusic(name)) << name;
+        EXPECT_EQ(clip->channels(), 2) << name;
+        EXPECT_GE(clip->duration(), 8.0) << name;
+        EXPECT_LE(clip->duration(), 40.0) << name;
+        // A seamless loop: the last frame flows into the first.
+        const float step = std::abs(clip->Sample(clip->frameCount() - 1) - clip->Sample(0));
+        EXPECT_LT(step, 0.25f) << name;
+        EXPECT_GT(SignalProbe(*clip).Rms(0.0, clip->duration()), 0.05) << name << " is too quiet";
+    }
+}
+
+TEST_F(SoundsContentTest, EffectsAreAudibleUnclippedAndStartAndEndInSilence) {
+    for (const std::string_view name : bank->Names()) {
+        const AudioClip& clip = *bank->Get(name);
+        const SignalProbe probe(clip);
+        const std::string label(name);
+        EXPECT_GT(clip.frameCount(), 0) << label;
+        EXPECT_GT(probe.Peak(), 0.1f) << label << " is nearly silent";
+        EXPECT_LT(probe.Peak(), 0.999f) << label << " reaches full scale";
+        if (bank->IsMusic(name) || name == "flameLoop" || name == "sawWhirr") continue;
+        EXPECT_EQ(clip.Sample(0), 0.0f) << label;
+        EXPECT_EQ(clip.Sample(clip.frameCount() - 1), 0.0f) << label;
+        EXPECT_LT(clip.duration(), 5.0) << label;
+    }
+}
+
+TEST_F(SoundsContentTest, CountdownIsThreeBeepsOneSecondApart) {
+    const AudioClip& clip = *bank->Get("countDown");
+    const std::vector<double> onsets = SignalProbe(clip).Onsets(0.2f, 0.4);
+    ASSERT_EQ(onsets.size(), 3u);
+    EXPECT_NEAR(onsets[1] - onsets[0], 1.0, 0.01);
+    EXPECT_NEAR(onsets[2] - onsets[1], 1.0, 0.01);
+    EXPECT_GT(clip.duration(), 2.4);
+    EXPECT_LT(clip.duration(), 3.5);
+}
+
+TEST_F(SoundsContentTest, ApplauseLastsAboutTwoSeconds) {
+    const AudioClip& clip = *bank->Get("clap");
+    const SignalProbe probe(clip);
+    EXPECT_GT(clip.duration(), 1.5);
+    EXPECT_LT(clip.duration(), 3.0);
+    // Busy throughout, not a single slap.
+    EXPECT_GT(probe.Rms(0.2, 0.5), 0.03);
+    EXPECT_GT(probe.Rms(1.0, 1.3), 0.02);
+}
+
+TEST_F(SoundsContentTest, KillStreakStingsAndCombosRise) {
+    for (const char* group : {"killStreak", "combo", "cup"}) {
+        const auto clips = bank->Group(group);
+        for (std::size_t i = 1; i < clips.size(); ++i) {
+            const double before = SignalProbe(*clips[i - 1]).PitchHz(0.0, 0.05, 80.0, 2500.0);
+            const double after = SignalProbe(*clips[i]).PitchHz(0.0, 0.05, 80.0, 2500.0);
+            EXPECT_GT(after, before * 1.03) << group << " step " << i + 1;
+        }
+    }
+}
+
+TEST_F(SoundsContentTest, LoopingEffectsLoop) {
+    for (const char* name : {"flameLoop", "sawWhirr"}) {
+        const AudioClip& clip = *bank->Get(name);
+        const SignalProbe probe(clip);
+        // No dip at the seam: the first and last hundredths are as loud as the middle.
+        const double middle = probe.Rms(clip.duration() * 0.4, clip.duration() * 0.6);
+        EXPECT_GT(probe.Rms(0.0, 0.01), middle * 0.5) << name;
+        EXPECT_GT(probe.Rms(clip.duration() - 0.01, clip.duration()), middle * 0.5) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Races every shipped level headless with the autopilot over several seeds and
+// prints a table. Exits non-zero when a level could be finished by nobody in any
+// seed, or when a bot got stuck where the rescue found no ground.
+//
+//   levelcheck [--seeds N] [--levels A-B] [--content DIR]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/NullAudioDevice.hpp"
+#include "engine/store/MemorySettingsStore.hpp"
+#include "game/app/ContentLoader.hpp"
+#include "game/app/GameWorld.hpp"
+#include "game/app/RaceRunner.hpp"
+#include "platform/MemoryAnalytics.hpp"
+
+#ifndef GEARSTORM_SOURCE_CONTENT_DIR
+#define GEARSTORM_SOURCE_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+struct Row {
+    int level = 0;
+    int playerWins = 0;
+    int botWins = 0;
+    int deaths = 0;
+    int timeouts = 0;
+    int rescues = 0;
+    int failedRescues = 0;
+    double raceTime = 0.0;
+    int64_t frames = 0;
+};
+
+game::RunReport RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed) {
+    engine::MemorySettingsStore store;
+    engine::SettingsStore::Instance = &store;
+    store.SetInt("Tutorial", 1);
+    platform::MemoryAnalytics analytics;
+    engine::NullAudioDevice audio;
+    game::GameWorld::Options options;
+    options.seed = seed;
+    options.startLevel = level;
+    options.autoplay = true;
+    options.analytics = &analytics;
+    options.audio = &audio;
+    game::RunReport report;
+    {
+        game::GameWorld world(content, options);
+        report = game::RaceRunner::Run(world, level, seed, 60LL * 60 * 15);
+    }
+    engine::SettingsStore::Instance = nullptr;
+    return report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seeds = 3;
+    int first = 1;
+    int last = -1;
+    std::string dir = GEARSTORM_SOURCE_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seeds" && i + 1 < argc) {
+            seeds = std::atoi(argv[++i]);
+        } else if (a == "--levels" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%d-%d", &first, &last) == 1) last = first;
+        } else if (a == "--content" && i + 1 < argc) {
+            dir = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: levelcheck [--seeds N] [--levels A-B] [--content DIR]\n");
+            return 2;
+        }
+    }
+    auto loaded = game::ContentLoader::LoadAll(dir);
+    if (!loaded) {
+        std::fprintf(stderr, "levelcheck: %s\n", loaded.error().ToString().c_str());
+        return 1;
+    }
+    auto content = std::make_shared<const game::GameContent>(std::move(loaded).value());
+    const int total = static_cast<int>(content->levels.levels.size());
+    if (last < 0 || last > total) last = total;
+
+    std::printf("%-6s %-18s %6s %6s %6s %6s %8s %8s %10s %8s\n", "level", "name", "player", "bots", "died", "none",
+                "rescued", "stranded", "mean time", "frames");
+    std::vector<Row> rows;
+    bool failed = false;
+    for (int level = first; level <= last; ++level) {
+        Row row;
+        row.level = level;
+        for (int s = 1; s <= seeds; ++s) {
+            const game::RunReport r = RaceOnce(content, level, static_cast<uint64_t>(s));
+            if (r.outcome == "win") {
+                ++row.playerWins;
+            } else if (r.outcome == "timeout") {
+                ++row.timeouts;
+            } else if (r.winner == "none" || r.winner == "player") {
+                ++row.deaths;
+            } else {
+                ++row.botWins;
+            }
+            row.rescues += r.rescues;
+            row.failedRescues += r.failedRescues;
+            row.raceTime += r.raceTime;
+            row.frames += r.frames;
+        }
+        const std::string& name = content->levels.levels[static_cast<size_t>(level - 1)].name;
+        std::printf("%-6d %-18s %6d %6d %6d %6d %8d %8d %9.1fs %8lld\n", level, name.c_str(), row.playerWins, row.botWins,
+                    row.deaths, row.timeouts, row.rescues, row.failedRescues, row.raceTime / seeds,
+                    static_cast<long long>(row.frames));
+        // Nobody finishing means the track cannot be ridden; a bot that found no ground
+        // to be moved to means a hole the rescue cannot get out of.
+        if (row.playerWins + row.botWins == 0 || row.failedRescues > 0) failed = true;
+        rows.push_back(row);
+    }
+    if (failed) std::printf("levelcheck: some levels cannot be finished or strand a bot\n");
+    return failed ? 1 : 0;
+}
