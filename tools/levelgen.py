@@ -132,11 +132,11 @@ def build_round(spec, chapter, rng):
 
 def level(name, chapter, tuning, rounds, seed):
     rng = random.Random(seed)
-    return {
-        "name": name,
-        "tuning": tuning,
-        "rounds": [build_round(r, chapter, rng) for r in rounds],
-    }
+    built = [build_round(r, chapter, rng) for r in rounds]
+    if tuning.get("timeRequire") is None:
+        # A target a good run beats: the whole distance at a little under top speed.
+        tuning["timeRequire"] = int(sum(r["goal"] + 5 for r in built) / 2.6 + 10)
+    return {"name": name, "tuning": tuning, "rounds": built}
 
 
 # --- the layouts ---------------------------------------------------------------
@@ -179,50 +179,63 @@ def chapter1():
 
 
 def scaled_chapter(chapter, names, seed):
-    """Later chapters: longer rounds, more and stronger bots, a boss at the end."""
+    """Later chapters: longer rounds, rougher ground, more and stronger bots, a boss at the end."""
     rng = random.Random(seed)
     levels = []
-    base_len = 8 + chapter * 1.5
+    flat = 5 + chapter * 0.8
     for i, name in enumerate(names):
-        lvl_no = (chapter - 1) * 4 + i + 1
-        rounds_n = 1 + (i + chapter) % 3 if i < 3 else 3
+        rounds_n = [2, 1, 2, 3][i]
+        target = 100 + 16 * (chapter - 1) + 6 * i  # units from the start line to the goal
         rounds = []
         for _ in range(rounds_n):
             pieces = [("flat", 12)]
-            count = 7 + chapter + i
-            for _ in range(count):
-                kind = rng.choices(["up", "down", "step", "drop", "pit", "kick", "bumps", "flat"],
-                                   weights=[2, 2, 3, 2, 2 + chapter * 0.3, 2, 2, 2])[0]
+            length = 20.0
+            while length < target - 20:
+                kind = rng.choices(["up", "down", "step", "drop", "pit", "kick", "bumps"],
+                                   weights=[2, 2, 3, 2, 2 + chapter * 0.3, 2, 2])[0]
                 if kind == "up":
-                    pieces.append(("up", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3)))
+                    piece = ("up", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3))
                 elif kind == "down":
-                    pieces.append(("down", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3)))
+                    piece = ("down", rng.uniform(8, 14), rng.uniform(1.0, 1.8 + chapter * 0.3))
                 elif kind == "step":
-                    pieces.append(("step", round(rng.uniform(0.6, min(1.6, 0.9 + chapter * 0.12)), 2),
-                                   rng.uniform(4, 7)))
+                    piece = ("step", round(rng.uniform(0.6, min(1.6, 0.9 + chapter * 0.12)), 2), rng.uniform(4, 7))
                 elif kind == "drop":
-                    pieces.append(("drop", round(rng.uniform(0.8, 2.2), 2), rng.uniform(4, 7)))
+                    piece = ("drop", round(rng.uniform(0.8, 2.2), 2), rng.uniform(4, 7))
                 elif kind == "pit":
-                    pieces.append(("pit", round(rng.uniform(1.1, min(1.6, 1.2 + chapter * 0.06)), 2)))
+                    piece = ("pit", round(rng.uniform(1.1, min(1.6, 1.2 + chapter * 0.06)), 2))
                 elif kind == "kick":
-                    pieces.append(("kick", 3, round(rng.uniform(0.8, 1.3), 2), round(rng.uniform(0.4, 1.2), 2),
-                                   rng.uniform(6, 9)))
-                elif kind == "bumps":
-                    pieces.append(("bumps", rng.randint(2, 4), round(rng.uniform(0.3, 0.5), 2)))
-                pieces.append(("flat", rng.uniform(base_len * 0.7, base_len * 1.3)))
+                    piece = ("kick", 3, round(rng.uniform(0.8, 1.3), 2), round(rng.uniform(0.4, 1.2), 2),
+                             rng.uniform(6, 9))
+                else:
+                    piece = ("bumps", rng.randint(2, 4), round(rng.uniform(0.3, 0.5), 2))
+                pieces.append(piece)
+                run = rng.uniform(flat * 0.7, flat * 1.3)
+                pieces.append(("flat", run))
+                length += PIECE_LENGTH[kind](piece) + run
             rounds.append(pieces)
         boss = i == 3
-        total_first = min(2 + (chapter >= 4), 3)
+        total_first = 2 if chapter < 4 else 3
         total = total_first + 1 + chapter // 2 + i + (1 if boss else 0)
         bot_min = min(chapter - 1 + (i >= 2), 7)
         bot_max = min(chapter + i // 2 + 1, 8)
-        tuning = dict(timeRequire=int(100 + 30 * rounds_n + 6 * chapter), killRequire=min(3 + chapter + i, total),
+        tuning = dict(timeRequire=None, killRequire=max(1, round(total * 0.6)),
                       totalBot=total, totalFirstBot=total_first, botLevelMin=bot_min, botLevelMax=bot_max)
         if boss:
             tuning.update(bossLevel=min(chapter + 3, 9), haveBoss=True)
         levels.append(level(name, chapter, tuning, rounds, seed * 10 + i))
-        del lvl_no
     return levels
+
+
+# Rough track length each piece adds (for laying rounds out to a target length).
+PIECE_LENGTH = {
+    "up": lambda p: p[1],
+    "down": lambda p: p[1],
+    "step": lambda p: p[2],
+    "drop": lambda p: p[2],
+    "pit": lambda p: p[1] + 15.0,
+    "kick": lambda p: p[1] + p[4],
+    "bumps": lambda p: p[1] * 2.4,
+}
 
 
 CHAPTERS = {

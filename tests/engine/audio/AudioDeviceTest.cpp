@@ -15,7 +15,6 @@ namespace {
 using engine::AudioBus;
 using engine::AudioClip;
 using engine::AudioDevice;
-using engine::AudioPlayOptions;
 using engine::NullAudioDevice;
 using engine::VoiceHandle;
 using engine::test::SpyAudioDevice;
@@ -123,6 +122,7 @@ TEST_F(AudioDeviceTest, FullEffectSlotsCutTheOldestOneShotBeforeAnyLoop) {
 TEST_F(AudioDeviceTest, StaleHandlesDoNothingToTheVoiceThatReusedTheirSlot) {
     // Fill every slot once so the next play has to reuse one.
     std::vector<VoiceHandle> old;
+    old.reserve(AudioDevice::kEffectVoices);
     for (int i = 0; i < AudioDevice::kEffectVoices; ++i) old.push_back(device.Play(shot));
     device.Advance(1.0);
     const VoiceHandle fresh = device.Play(shot);

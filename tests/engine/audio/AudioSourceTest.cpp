@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "SpyAudioDevice.hpp"
@@ -37,7 +38,7 @@ protected:
         scene.Step(1);
     }
     // Real seconds in 60 Hz frames.
-    void Wait(double seconds) { scene.Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void Wait(double seconds) { scene.Step(static_cast<int>(std::lround(seconds * 60.0))); }
 
     SpyAudioDevice device;
     Scene scene;

@@ -10,7 +10,6 @@
 
 namespace {
 
-using engine::AudioClip;
 using engine::ContentError;
 using engine::Result;
 using engine::SoundBank;

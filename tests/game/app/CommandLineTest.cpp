@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "game/app/CommandLine.hpp"
+
+using game::CommandLine;
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const CommandLine cl = CommandLine::Parse({"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3",
+                                               "--frames", "120", "--mute", "--autoplay", "--content", "/c",
+                                               "--screenshot", "60:/tmp/a.png", "--windowed"});
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_TRUE(cl.headless && cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
+    EXPECT_EQ(cl.seed, 42u);
+    EXPECT_EQ(cl.profile, "/tmp/p.db");
+    EXPECT_EQ(cl.level, 3);
+    EXPECT_EQ(cl.frames, 120);
+    EXPECT_EQ(cl.content, "/c");
+    ASSERT_EQ(cl.screenshots.size(), 1u);
+    EXPECT_EQ(cl.screenshots[0].first, 60);
+    EXPECT_EQ(cl.screenshots[0].second, "/tmp/a.png");
+    EXPECT_TRUE(CommandLine::Parse({"--version"}).showVersion);
+    EXPECT_TRUE(CommandLine::Parse({"--help"}).showHelp);
+    EXPECT_TRUE(CommandLine::Parse({"--fullscreen"}).fullscreen);
+    EXPECT_EQ(CommandLine::Parse({}).level, -1);
+}
+
+TEST(CommandLine, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--seed"}, "--seed needs a number"},
+        {{"--seed", "-3"}, "whole number"},
+        {{"--seed", "12abc"}, "\"12abc\""},
+        {{"--level", "two"}, "level number"},
+        {{"--level", "-1"}, "level number"},
+        {{"--frames", "0"}, "1 or more"},
+        {{"--profile"}, "file path"},
+        {{"--screenshot", "shot.png"}, "FRAME:PATH"},
+        {{"--screenshot", "0:a.png"}, "FRAME:PATH"},
+        {{"--fullscreen", "--windowed"}, "cannot both"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = CommandLine::Parse(c.args);
+        EXPECT_NE(cl.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << cl.error;
+    }
+}
