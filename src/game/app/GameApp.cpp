@@ -208,6 +208,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
         }
     }
     if (!audio) audio = std::make_unique<engine::NullAudioDevice>();
+    content.value().sounds->Prepare(*audio);  // so no first play has to allocate
 
     std::unique_ptr<platform::AnalyticsService> analytics;
     if (profile.dataDir.empty()) {

@@ -200,6 +200,13 @@ void GameWorld::Build(const Options& options) {
     riderOptions.clip = [sounds](const std::string& name) -> const engine::AudioClip* {
         return sounds != nullptr ? sounds->Get(name) : nullptr;
     };
+    riderOptions.clipGroup = [sounds](const std::string& name) {
+        std::vector<const engine::AudioClip*> clips;
+        if (sounds != nullptr) {
+            for (const engine::AudioClip* c : sounds->Group(name)) clips.push_back(c);
+        }
+        return clips;
+    };
     const EffectPresets* presets = &content_->effects;
     riderOptions.effect = [presets](engine::ParticleSystem& ps, const std::string& name) { presets->Apply(ps, name); };
     GameObject* track = scene.CreateObject("Track");

@@ -376,26 +376,23 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     rider->shieldDuration = tuning.shieldDuration;
     rider->boosterGasAmount = tuning.boosterGasAmount;
     rider->boosterShieldTime = tuning.boosterShieldTime;
-    rider->boostSFX = Clip(options, "boost");
+    rider->boostSFX = Clip(options, "boostWhoosh");
     rider->jumpSFX = Clip(options, "jump");
-    rider->arrowHitSFX = Clip(options, "arrow_hit");
-    rider->iceFormingSFX = Clip(options, "ice_forming");
-    rider->toxicSFX = Clip(options, "toxic");
-    rider->headShotSFX = Clip(options, "headshot_hit");
-    rider->flashCharge = Clip(options, "flash_charge");
-    rider->flashBoost = Clip(options, "flash_boost");
-    auto list = [&](std::initializer_list<const char*> names) {
-        std::vector<const engine::AudioClip*> clips;
-        for (const char* n : names) {
-            if (const engine::AudioClip* c = Clip(options, n)) clips.push_back(c);
-        }
-        return clips;
+    rider->arrowHitSFX = Clip(options, "arrowHit");
+    rider->iceFormingSFX = Clip(options, "iceForming");
+    rider->toxicSFX = Clip(options, "toxicBubble");
+    rider->headShotSFX = Clip(options, "headShot");
+    rider->flashCharge = Clip(options, "flashCharge");
+    rider->flashBoost = Clip(options, "flashBoost");
+    auto group = [&](const char* name) {
+        return options.clipGroup ? options.clipGroup(name) : std::vector<const engine::AudioClip*>{};
     };
-    rider->bodyHitSFX = list({"body_hit_1", "body_hit_2", "body_hit_3"});
-    rider->bloodSFX = list({"blood_1", "blood_2"});
-    rider->hurtSFX = list({"hurt_1", "hurt_2"});
-    rider->explodeSFX = list({"explode_1", "explode_2", "explode_3"});
-    rider->hitWhenFrozenSFXs = list({"ice_crack_1", "ice_crack_2"});
+    rider->bodyHitSFX = group("bodyHit");
+    rider->bloodSFX = group("blood");
+    rider->hurtSFX = group("hurt");
+    rider->explodeSFX = group("explode");
+    rider->hitWhenFrozenSFXs = group("hitWhenFrozen");
+    // Death cries on every hit would be too much: this rider keeps them for dying.
     rider->deadSFXs = {};
     return root;
 }

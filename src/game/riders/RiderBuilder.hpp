@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.hpp"
 #include "game/app/GameContent.hpp"
@@ -29,6 +30,7 @@ public:
         bool isBot = false;
         const GameContent* content = nullptr;
         std::function<const engine::AudioClip*(const std::string&)> clip;
+        std::function<std::vector<const engine::AudioClip*>(const std::string&)> clipGroup;
         std::function<void(engine::ParticleSystem&, const std::string&)> effect;
     };
 

@@ -113,6 +113,11 @@ void HudPainter::ResumeGame() {
     GameController::Instance->Resume(true);
 }
 
+bool HudPainter::TouchControlsVisible() const {
+    // Shown to players who touch or click the screen; keys and pads need no buttons.
+    return showTouchControls && input_ != nullptr && input_->lastUsedDevice() == engine::InputDevice::Pointer;
+}
+
 Vector2 HudPainter::ToCanvas(Vector2 window) const {
     if (toCanvas) return toCanvas(window);
     const Vector2 size = input_ != nullptr ? input_->windowSize() : Vector2{1920, 1080};
@@ -185,7 +190,7 @@ void HudPainter::HandleButtons() {
 void HudPainter::HandleTouchControls() {
     if (input_ == nullptr) return;
     engine::InputActions& actions = input_->actions();
-    const bool visible = showTouchControls && input_->lastUsedDevice() != engine::InputDevice::Gamepad;
+    const bool visible = TouchControlsVisible();
     for (TouchControl& t : touch_) {
         bool held = false;
         if (visible) {
@@ -397,8 +402,7 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     }
 
     // Touch controls.
-    if (screen() == Screen::Race && showTouchControls && input_ != nullptr &&
-        input_->lastUsedDevice() != engine::InputDevice::Gamepad) {
+    if (screen() == Screen::Race && TouchControlsVisible()) {
         for (const TouchControl& t : touch_) {
             const Color fill = t.held ? Color{1, 1, 1, 0.35f} : Color{1, 1, 1, 0.14f};
             p.Circle(t.center, t.radius, engine::ShapeStyle::Outlined(fill, {1, 1, 1, 0.45f}, 4.0f));

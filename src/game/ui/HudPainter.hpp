@@ -69,6 +69,7 @@ private:
     void PaintButtons(engine::CanvasPainter& p);
     void PaintStar(engine::CanvasPainter& p, engine::Vector2 c, float r, bool filled);
     engine::Vector2 ToCanvas(engine::Vector2 window) const;
+    bool TouchControlsVisible() const;
     int TotalLevels() const;
 
     engine::Input* input_ = nullptr;

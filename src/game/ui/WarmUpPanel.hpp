@@ -10,7 +10,7 @@ class WarmUpPanel : public Panel {
 public:
     static WarmUpPanel* Instance;
 
-    bool isPlaying = false;  // false when the player left for the level menu
+    bool isPlaying = true;  // false exactly when the player left for the level menu
     int level = 0;
 
     void OnDestroy() override;
