@@ -29,8 +29,8 @@ public:
 }  // namespace
 
 TEST(SceneLifecycle, FirstFrameRunsCallbacksInOrder) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject* go = scene.CreateObject("a");
     auto* r = go->AddComponent<Recorder>(&log);
     r->Invoke("Tick", 0.0f, [&] { log.push_back("invoke"); });
@@ -46,8 +46,8 @@ TEST(SceneLifecycle, FirstFrameRunsCallbacksInOrder) {
 }
 
 TEST(SceneLifecycle, FixedStepsFollowAccumulatedScaledTime) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     scene.CreateObject("a")->AddComponent<Recorder>(&log);
     auto fixedCount = [&] { return std::count(log.begin(), log.end(), std::string("r.FixedUpdate")); };
     scene.Step(60, 1.0f / 60.0f);  // one second: fifty steps
@@ -63,8 +63,8 @@ TEST(SceneLifecycle, FixedStepsFollowAccumulatedScaledTime) {
 }
 
 TEST(SceneLifecycle, InactiveObjectWakesOnFirstActivation) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject* parent = scene.CreateObject("parent");
     GameObject* child = scene.CreateObject("child", parent);
     parent->SetActive(false);
@@ -82,8 +82,8 @@ TEST(SceneLifecycle, InactiveObjectWakesOnFirstActivation) {
 }
 
 TEST(SceneLifecycle, BuildScopeDefersAwakeUntilFieldsAreSet) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     struct Probe : Component {
         int value = 0;
         int seenInAwake = -1;
@@ -100,8 +100,8 @@ TEST(SceneLifecycle, BuildScopeDefersAwakeUntilFieldsAreSet) {
 }
 
 TEST(SceneLifecycle, DestroyEndsComponentAndFreesAtFrameEnd) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     GameObject* go = scene.CreateObject("a");
     GameObject* child = scene.CreateObject("b", go);
     child->AddComponent<Recorder>(&log, "child");
@@ -116,8 +116,8 @@ TEST(SceneLifecycle, DestroyEndsComponentAndFreesAtFrameEnd) {
 }
 
 TEST(SceneLifecycle, DisabledComponentSkipsUpdatesButKeepsObject) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> log;
     auto* r = scene.CreateObject("a")->AddComponent<Recorder>(&log);
     scene.Frame(0.0f);
     log.clear();

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/physics/Collider2D.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/Goal.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/profile/PrefInfo.hpp"
+#include "game/riders/AIManager.hpp"
+#include "game/riders/BotController.hpp"
+#include "game/riders/CameraFlow.hpp"
+#include "game/riders/PlayerController.hpp"
+#include "game/ui/GameUI.hpp"
+#include "support/GameFixture.hpp"
+
+using namespace game;
+using testing_support::GameFixture;
+
+namespace {
+
+// A level started the way the menus start it, with its tuning adjusted first, and
+// stepped until the countdown is over.
+class ArenaTest : public ::testing::Test {
+protected:
+    ArenaLevelMap& Map(int level) {
+        return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][static_cast<size_t>(level - 1)]);
+    }
+    ArenaLevelMap& Start(int level, const std::function<void(ArenaLevelMap&)>& tune = {}) {
+        ArenaLevelMap& map = Map(level);
+        if (tune) tune(map);
+        GameController::Instance->SetUp(level, false, false);
+        EXPECT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        return map;
+    }
+    PlayerController& player() { return *PlayerController::Instance; }
+    // Puts the player on the track of its round at x (a little above the ground).
+    void PlacePlayer(float x) {
+        const float y = -20.0f * static_cast<float>(arena->currentRound);
+        player().SetPosition({x, y + 3.0f, 0.0f});
+        fx.Step(30);
+    }
+    GameFixture fx;
+    ArenaLevelMap* arena = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ArenaTest, FirstGroupStartsBesideThePlayer) {
+    arena = &Start(3);  // two bots at the start
+    ASSERT_EQ(arena->bots.size(), 2u);
+    EXPECT_EQ(arena->totalAlive, 2);
+    EXPECT_EQ(GameUI::Instance->riders.size(), 3u);
+    for (BotController* bot : arena->bots) {
+        EXPECT_TRUE(bot->isActive);
+        EXPECT_GE(bot->level, arena->botLevelMin);
+        EXPECT_LE(bot->level, arena->botLevelMax);
+    }
+    EXPECT_EQ(SoundManager::Instance->CountOf(SFX::countDown), 1);
+    EXPECT_TRUE(CameraFlow::Instance->startRace || CameraFlow::Instance->offset.x > 0.9f);
+}
+
+TEST_F(ArenaTest, NoBotIsGeneratedWhenTheFirstGroupIsTheWholeField) {
+    arena = &Start(2, [](ArenaLevelMap& m) {
+        m.totalBot = m.totalFirstBot = 2;
+        m.haveBoss = false;
+    });
+    PlacePlayer(30.0f);
+    arena->bots[0]->Dead();
+    fx.StepSeconds(6.0);
+    EXPECT_EQ(arena->bots.size(), 2u);
+    EXPECT_EQ(arena->totalAlive, 1);
+    EXPECT_EQ(arena->totalKill, 1);
+}
+
+TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
+    arena = &Start(8, [](ArenaLevelMap& m) {
+        m.totalBot = 8;
+        m.totalFirstBot = 2;
+        m.haveBoss = false;
+    });
+    PlacePlayer(30.0f);
+    arena->bots[0]->Dead();
+    EXPECT_EQ(arena->totalAlive, 2);  // counted when scheduled
+    ASSERT_TRUE(fx.StepUntil([&] { return arena->bots.size() == 3u; }, 60 * 5));
+    fx.StepSeconds(4.0);
+    EXPECT_EQ(arena->bots.size(), 3u);
+    BotController* spawned = arena->bots.back();
+    EXPECT_LT(spawned->BodyPosition().x, player().BodyPosition().x);  // spawned behind
+    EXPECT_EQ(spawned->currentRound, player().currentRound);
+}
+
+TEST_F(ArenaTest, RefillsGrowWithTheRoundAndStayUnderTheCaps) {
+    struct Case {
+        int round;
+        int expected;
+    };
+    for (const Case c : {Case{0, 1}, Case{2, 3}}) {
+        SCOPED_TRACE(c.round);
+        GameFixture local;
+        auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][7]);
+        m.totalBot = 10;
+        m.totalFirstBot = 2;
+        m.haveBoss = false;
+        GameController::Instance->SetUp(8, false, false);
+        ASSERT_TRUE(local.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        m.currentRound = c.round;  // as if the player had reached it
+        const int before = m.totalAlive;
+        m.bots[0]->Dead();
+        // One bot died and `expected` were scheduled in its place.
+        EXPECT_EQ(m.totalAlive, before - 1 + c.expected);
+    }
+}
+
+TEST_F(ArenaTest, TheBossComesInsteadOfTheLastNormalBot) {
+    arena = &Start(4, [](ArenaLevelMap& m) {
+        m.haveBoss = true;
+        m.totalBot = 3;
+        m.totalFirstBot = 2;
+        m.bossLevel = 4;
+    });
+    PlacePlayer(5.0f);
+    arena->bots[0]->Dead();  // left = 3 - 1 - 1 = 1: the boss is asked for
+    EXPECT_TRUE(arena->isWaitingForBot);
+    fx.StepSeconds(3.0);
+    EXPECT_EQ(arena->boss, nullptr);  // the player has not passed x = 15 yet
+    PlacePlayer(20.0f);
+    ASSERT_TRUE(fx.StepUntil([&] { return arena->boss != nullptr; }, 60 * 3));
+    EXPECT_TRUE(arena->boss->isBoss);
+    EXPECT_NE(arena->boss->info.name.find(" THE BADASS"), std::string::npos);
+    EXPECT_EQ(arena->boss->level, 4);
+    EXPECT_TRUE(GameUI::Instance->bossWarningShown);
+    EXPECT_TRUE(arena->boss->bossIcon->activeSelf());
+    EXPECT_FALSE(arena->boss->normalIcon->activeSelf());
+    EXPECT_TRUE(arena->boss->haveTrail);
+}
+
+TEST_F(ArenaTest, TheBossTriggerIsAtAFifthOfTheLastRound) {
+    arena = &Start(1, [](ArenaLevelMap& m) {
+        m.haveBoss = true;
+        m.totalBot = 3;
+        m.totalFirstBot = 1;
+    });
+    const float fifth = arena->GetGoalDistance() / 5.0f;
+    PlacePlayer(fifth - 2.0f);
+    EXPECT_FALSE(arena->isWaitingForBot);
+    PlacePlayer(fifth + 2.0f);
+    EXPECT_TRUE(arena->isWaitingForBot);
+    const int alive = arena->totalAlive;
+    fx.Step(10);
+    EXPECT_EQ(arena->totalAlive, alive);  // requested once only
+}
+
+TEST_F(ArenaTest, AGoalReportsEachLivingRiderOnce) {
+    arena = &Start(2);
+    Goal* goal = arena->goal[0]->gameObject()->GetComponent<Goal>();
+    engine::Collider2D* bike = player().GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>();
+    ASSERT_NE(bike, nullptr);
+    goal->OnTriggerEnter2D(bike);
+    goal->OnTriggerEnter2D(bike);  // bounced: the same rider again
+    EXPECT_EQ(player().currentRound, 1);
+    EXPECT_EQ(arena->currentRound, 1);
+    BotController* bot = arena->bots[0];
+    bot->isDead = true;
+    goal->OnTriggerEnter2D(bot->GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>());
+    EXPECT_EQ(bot->currentRound, 0);
+}
+
+TEST_F(ArenaTest, BotsCrossingAGoalMoveToTheirNextRound) {
+    arena = &Start(2);
+    BotController* bot = arena->bots[0];
+    arena->Check(bot, bot->gameObject());
+    EXPECT_EQ(bot->currentRound, 1);
+    EXPECT_NEAR(bot->transform()->localPosition().x, -5.0f, 1e-4f);
+    EXPECT_NEAR(bot->transform()->localPosition().y, -20.0f, 1e-4f);
+    EXPECT_TRUE(arena->rounds[1]->gameObject()->activeSelf());  // even with the player still in round 0
+    EXPECT_EQ(player().currentRound, 0);
+}
+
+TEST_F(ArenaTest, ABotFinishingFirstLosesTheLevelAfterItsSequence) {
+    arena = &Start(1);
+    BotController* bot = arena->bots[0];
+    arena->Check(bot, bot->gameObject());  // one round: that was its last goal
+    EXPECT_TRUE(arena->didBotArrive);
+    EXPECT_TRUE(arena->isFinished);
+    EXPECT_TRUE(player().isFinished);
+    EXPECT_TRUE(fx.HasEvent("Bot_Arrived_001"));
+    EXPECT_FALSE(GameController::Instance->isLevelDone);
+    ASSERT_TRUE(fx.StepUntil([] { return GameController::Instance->isLevelDone; }, 60 * 6));
+    EXPECT_EQ(GameUI::Instance->result, GameUI::Result::Lost);
+    EXPECT_EQ(PrefInfo::GetLevelStats(1), "01");
+}
+
+TEST_F(ArenaTest, ABotFinishingWhileThePlayerIsDeadOnlyStopsTheRace) {
+    arena = &Start(1);
+    player().Dead();
+    EXPECT_TRUE(fx.HasEvent("Player_Dead_001"));
+    BotController* bot = arena->bots[0];
+    arena->Check(bot, bot->gameObject());
+    EXPECT_TRUE(arena->didBotArrive);
+    EXPECT_NEAR(bot->transform()->localPosition().x, -5.0f, 1e-4f);
+    EXPECT_FALSE(fx.HasEvent("Bot_Arrived_001"));
+    EXPECT_TRUE(bot->isFinished);
+}
+
+namespace {
+
+ArenaLevelMap& StartIn(GameFixture& fx, int level) {
+    GameController::Instance->SetUp(level, false, false);
+    EXPECT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+}
+
+void KillAll(ArenaLevelMap& m) {
+    const std::vector<BotController*> bots = m.bots;
+    for (BotController* b : bots) b->Dead();
+}
+
+void LastGoal(ArenaLevelMap& m) {
+    // The player's crossing of the last goal, as its trigger reports it.
+    PlayerController::Instance->currentRound = m.GetTotalRound() - 1;
+    m.currentRound = m.GetTotalRound() - 1;
+    m.Check(m.goal.back()->gameObject()->GetComponent<Goal>(), m.goal.back()->gameObject());
+}
+
+}  // namespace
+
+TEST(ArenaEndings, WhicheverEndComesFirstDecidesTheLevel) {
+    struct Case {
+        const char* what;
+        std::function<void(GameFixture&, ArenaLevelMap&)> play;
+        GameUI::Result result;
+    };
+    const Case cases[] = {
+        {"kill-all alone", [](GameFixture&, ArenaLevelMap& m) { KillAll(m); }, GameUI::Result::Won},
+        {"kill-all then death within 2 s",
+         [](GameFixture& fx, ArenaLevelMap& m) {
+             KillAll(m);
+             fx.StepSeconds(1.0);
+             PlayerController::Instance->Dead();
+         },
+         GameUI::Result::Lost},
+        {"kill-all then the last goal within 2 s",
+         [](GameFixture& fx, ArenaLevelMap& m) {
+             KillAll(m);
+             fx.StepSeconds(1.0);
+             LastGoal(m);
+         },
+         GameUI::Result::Won},
+        {"last goal then death within 2.5 s",
+         [](GameFixture& fx, ArenaLevelMap& m) {
+             LastGoal(m);
+             fx.StepSeconds(1.0);
+             PlayerController::Instance->Dead();
+         },
+         GameUI::Result::Lost},
+        {"last goal alone", [](GameFixture&, ArenaLevelMap& m) { LastGoal(m); }, GameUI::Result::Won},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture fx;
+        ArenaLevelMap& m = StartIn(fx, 2);
+        c.play(fx, m);
+        ASSERT_TRUE(fx.StepUntil([] { return GameController::Instance->isLevelDone; }, 60 * 8));
+        fx.StepSeconds(3.0);  // nothing later may overturn it
+        EXPECT_EQ(GameUI::Instance->result, c.result);
+        EXPECT_EQ(PrefInfo::GetLevelStats(2) == "00", c.result == GameUI::Result::Lost);
+    }
+}
+
+TEST(ArenaEndings, KillAllWinLogsItsEventAndStartsBulletTime) {
+    GameFixture fx;
+    ArenaLevelMap& m = StartIn(fx, 2);
+    KillAll(m);
+    EXPECT_TRUE(GameController::Instance->isBulletTime);
+    EXPECT_TRUE(m.achievedStars[0]);
+    EXPECT_TRUE(fx.HasEvent("Player_Won_KillAll_002_0"));
+    EXPECT_TRUE(PlayerController::Instance->isFinished);
+}
+
+TEST(ArenaStars, CountedWhenTheWinIsDecidedAndNeverTakenBack) {
+    struct Case {
+        const char* what;
+        int kills;
+        float health;  // share of the maximum
+        std::array<bool, 3> stars;
+    };
+    const Case cases[] = {
+        {"one star: few kills, hurt", 0, 0.3f, {true, false, false}},
+        {"kill star", 2, 0.3f, {true, true, false}},
+        {"health star at exactly half", 0, 0.5f, {true, false, true}},
+        {"all three", 2, 0.9f, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture fx;
+        ArenaLevelMap& m = StartIn(fx, 2);
+        m.killRequire = 2;
+        m.canGen = false;
+        for (int i = 0; i < c.kills && i < static_cast<int>(m.bots.size()) - 1; ++i) m.bots[static_cast<size_t>(i)]->Dead();
+        m.totalKill = c.kills;  // the kill count the win is judged on
+        PlayerController& p = *PlayerController::Instance;
+        p.currentHealth = p.maxHealth * c.health;
+        LastGoal(m);
+        EXPECT_EQ(m.achievedStars, c.stars);
+        // Health lost after the goal changes nothing: the stars were counted then.
+        p.currentHealth = 1.0f;
+        ASSERT_TRUE(fx.StepUntil([] { return GameController::Instance->isLevelDone; }, 60 * 5));
+        const int count = static_cast<int>(std::count(c.stars.begin(), c.stars.end(), true));
+        EXPECT_EQ(GameUI::Instance->resultStars, count);
+    }
+}
+
+TEST(ArenaKills, RewardsByBotLevelAndBossAndNoneOnAReplay) {
+    struct Case {
+        bool boss;
+        int level;
+        bool replay;
+        int coins;
+    };
+    const Case cases[] = {{true, 4, false, 90}, {false, 2, false, 40}, {false, 0, false, 30}, {true, 4, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        GameFixture fx;
+        if (c.replay) fx.store().SetInt("TotalUnlockedLevel", 5);
+        ArenaLevelMap& m = StartIn(fx, 3);
+        m.canGen = false;
+        BotController* bot = m.bots[0];
+        bot->isBoss = c.boss;
+        bot->level = c.level;
+        const int before = GameController::Instance->currentEarnedCoin;
+        bot->Dead();
+        bot->Dead();  // a second death changes nothing
+        EXPECT_EQ(GameController::Instance->currentEarnedCoin - before, c.coins);
+        EXPECT_EQ(m.totalKill, 1);
+        EXPECT_EQ(SoundManager::Instance->coinClipPlays, 1);
+        EXPECT_EQ(SoundManager::Instance->CountOf(SFX::clap), c.boss ? 1 : 0);
+        EXPECT_FALSE(bot->healthBarObj->activeSelf());
+        const auto& riders = GameUI::Instance->riders;
+        EXPECT_EQ(std::count(riders.begin(), riders.end(), bot), 0);
+    }
+}
+
+TEST(BotPool, ReusesIdleBotsAndGrowsOnlyWhenAllAreBusy) {
+    GameFixture fx;
+    AIManager& pool = *AIManager::Instance;
+    BotController* a = pool.Get();
+    EXPECT_EQ(a->gameObject()->name, "Bot 0");
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(pool.Get(), a);  // not set up yet: still idle
+    a->Configure(pool.config.Get(0));
+    a->SetUp({0, 0, 0}, "Player");
+    BotController* b = pool.Get();
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b->gameObject()->name, "Bot 1");
+    b->Configure(pool.config.Get(1));
+    b->SetUp({0, 0, 0}, "Player");
+    b->isDead = true;
+    pool.ClearUnuse();
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+    EXPECT_EQ(pool.Get(), b);
+    pool.ClearAll();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(pool.list.size(), 2u);
+}
