@@ -31,6 +31,7 @@ GameFixture::GameFixture(const Options& options) {
     wo.seed = options.seed;
     wo.startLevel = options.startLevel;
     wo.autoplay = options.autoplay;
+    wo.debugKeys = options.debugKeys;
     wo.analytics = &analytics_;
     wo.audio = &audio_;
     world_ = std::make_unique<game::GameWorld>(Content(), wo);

@@ -20,6 +20,7 @@ public:
         uint64_t seed = 1;
         int startLevel = -2;
         bool autoplay = false;
+        bool debugKeys = false;
         // A profile that has seen the home screen already, so start-up goes home
         // instead of into the tutorial.
         bool skipTutorial = true;

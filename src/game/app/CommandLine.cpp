@@ -32,6 +32,7 @@ std::string CommandLine::Usage() {
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
+           "  --debug-keys       developer keys: N nitro, K takes out the nearest bot, J the player\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }
@@ -60,6 +61,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.windowed = true;
         } else if (a == "--mute") {
             cl.mute = true;
+        } else if (a == "--debug-keys") {
+            cl.debugKeys = true;
         } else if (a == "--version") {
             cl.showVersion = true;
         } else if (a == "--help" || a == "-h") {

@@ -15,6 +15,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool windowed = false;
     bool mute = false;
+    bool debugKeys = false;
     bool showVersion = false;
     bool showHelp = false;
     uint64_t seed = 0;

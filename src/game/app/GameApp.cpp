@@ -222,6 +222,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     options.seed = seed;
     options.startLevel = cl.level;
     options.autoplay = cl.autoplay;
+    options.debugKeys = cl.debugKeys;
     options.isHeadless = cl.headless;
     options.analytics = analytics.get();
     options.audio = audio.get();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/app/AnalyticsManager.hpp"
+#include "game/app/DebugKeys.hpp"
 #include "game/app/EffectPresets.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/app/MasterControl.hpp"
@@ -214,6 +215,7 @@ void GameWorld::Build(const Options& options) {
     auto* player = playerObject->GetComponent<PlayerController>();
     auto* controls = managers->AddComponent<PlayerInput>();
     controls->player = player;
+    if (options.debugKeys) managers->AddComponent<DebugKeys>();
     if (options.autoplay) {
         autopilot_ = managers->AddComponent<Autopilot>();
         autopilot_->player = player;

@@ -32,6 +32,7 @@ public:
         uint64_t seed = 1;
         int startLevel = -2;  // a level to start straight away (1-based; 0 the tutorial), or the usual start
         bool autoplay = false;
+        bool debugKeys = false;
         bool isHeadless = true;
         platform::AnalyticsService* analytics = nullptr;
         engine::AudioDevice* audio = nullptr;
