@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
     const int total = static_cast<int>(content->levels.levels.size());
     if (last < 0 || last > total) last = total;
 
-    std::printf("%-6s %-18s %6s %6s %6s %6s %8s %8s %10s %8s\n", "level", "name", "player", "bots", "died", "none",
-                "rescued", "stranded", "mean time", "frames");
+    std::printf("%-6s %-18s %6s %6s %6s %6s %8s %8s %10s %8s\n", "level", "name", "player", "bots", "died",
+                "none", "rescued", "stranded", "mean time", "frames");
     std::vector<Row> rows;
     bool failed = false;
     for (int level = first; level <= last; ++level) {
@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
             row.frames += r.frames;
         }
         const std::string& name = content->levels.levels[static_cast<size_t>(level - 1)].name;
-        std::printf("%-6d %-18s %6d %6d %6d %6d %8d %8d %9.1fs %8lld\n", level, name.c_str(), row.playerWins, row.botWins,
-                    row.deaths, row.timeouts, row.rescues, row.failedRescues, row.raceTime / seeds,
-                    static_cast<long long>(row.frames));
+        std::printf("%-6d %-18s %6d %6d %6d %6d %8d %8d %9.1fs %8lld\n", level, name.c_str(), row.playerWins,
+                    row.botWins, row.deaths, row.timeouts, row.rescues, row.failedRescues,
+                    row.raceTime / seeds, static_cast<long long>(row.frames));
         // Nobody finishing means the track cannot be ridden; a bot that found no ground
         // to be moved to means a hole the rescue cannot get out of.
         if (row.playerWins + row.botWins == 0 || row.failedRescues > 0) failed = true;

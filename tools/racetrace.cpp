@@ -32,9 +32,11 @@ void Line(const char* who, const game::BikeControllerAbstract& r) {
     if (!r.isInit) return;
     const engine::Vector3 p = r.BodyPosition();
     const engine::Vector2 v = r.GetRB()->velocity();
-    std::printf("  %-22s round %d  x %7.2f y %6.2f rot %6.1f  vx %5.2f vy %6.2f  gas %4.2f hp %5.0f %s%s%s%s\n", who,
-                r.currentRound, p.x, p.y, r.GetRB()->rotation(), v.x, v.y, r.throttleValue, r.currentHealth, r.isGround ? "G" : "-",
-                r.isThrottling ? "B" : "-", r.isDead ? " dead" : "", r.isFinished ? " finished" : "");
+    std::printf(
+        "  %-22s round %d  x %7.2f y %6.2f rot %6.1f  vx %5.2f vy %6.2f  gas %4.2f hp %5.0f %s%s%s%s\n", who,
+        r.currentRound, p.x, p.y, r.GetRB()->rotation(), v.x, v.y, r.throttleValue, r.currentHealth,
+        r.isGround ? "G" : "-", r.isThrottling ? "B" : "-", r.isDead ? " dead" : "",
+        r.isFinished ? " finished" : "");
 }
 
 }  // namespace
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
         if (runner.frames() % (detail ? 3 : 60) != 0) continue;
         std::printf("t=%.2fs\n", runner.frames() / 60.0);
         Line("player", *game::PlayerController::Instance);
-        auto* arena = dynamic_cast<game::ArenaLevelMap*>(game::GameController::Instance->levelManager->selectedLevelMap);
+        auto* arena = dynamic_cast<game::ArenaLevelMap*>(
+            game::GameController::Instance->levelManager->selectedLevelMap);
         if (arena == nullptr) continue;
         for (game::BotController* bot : arena->bots) Line(bot->info.name.c_str(), *bot);
     }

@@ -11,7 +11,8 @@ namespace testing_support {
 std::shared_ptr<const game::GameContent> GameFixture::Content() {
     static std::shared_ptr<const game::GameContent> content = [] {
         const char* overrideDir = std::getenv("GEARSTORM_TEST_CONTENT");
-        auto loaded = game::ContentLoader::LoadAll(overrideDir != nullptr ? overrideDir : GEARSTORM_SOURCE_CONTENT_DIR);
+        auto loaded =
+            game::ContentLoader::LoadAll(overrideDir != nullptr ? overrideDir : GEARSTORM_SOURCE_CONTENT_DIR);
         if (!loaded) {
             std::fprintf(stderr, "shipped content does not load: %s\n", loaded.error().ToString().c_str());
             std::abort();

@@ -26,11 +26,14 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
 
 void Component::StopSequence(SequenceHandle handle) { scene().sequences().Stop(handle); }
 void Component::StopAllSequences() { scene().sequences().StopOwner(this); }
-bool Component::IsSequenceRunning(SequenceHandle handle) const { return scene().sequences().IsRunning(handle); }
+bool Component::IsSequenceRunning(SequenceHandle handle) const {
+    return scene().sequences().IsRunning(handle);
+}
 
 void Component::Invoke(std::string_view methodName, float delay, std::function<void()> fn) {
     if (destroyed_) return;
-    scene().invokes().Schedule(this, methodName, scene().time.time + static_cast<double>(delay), std::move(fn));
+    scene().invokes().Schedule(this, methodName, scene().time.time + static_cast<double>(delay),
+                               std::move(fn));
 }
 
 void Component::CancelInvoke(std::string_view methodName) { scene().invokes().Cancel(this, methodName); }

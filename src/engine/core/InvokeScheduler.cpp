@@ -55,7 +55,8 @@ bool InvokeScheduler::IsPending(const Component* owner) const {
 }
 
 size_t InvokeScheduler::pendingCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
 }
 
 void InvokeScheduler::Tick(double now) {

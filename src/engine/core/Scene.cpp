@@ -213,7 +213,8 @@ void Scene::FlushDestroyed() {
     std::erase_if(pendingWake_, [&](Component* c) { return doomed.count(c->gameObject_) != 0; });
     std::erase_if(pendingStart_, [&](Component* c) { return doomed.count(c->gameObject_) != 0; });
     for (GameObject* go : order) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == go; });
+        auto it =
+            std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == go; });
         if (it != objects_.end()) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             objects_.erase(it);

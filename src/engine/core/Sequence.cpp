@@ -34,7 +34,7 @@ public:
             list.pop_back();
             return p;
         }
-        return ::operator new(cls * kGranule);
+        return ::operator new(cls* kGranule);
     }
     void Free(void* p, std::size_t size) {
         const std::size_t cls = (size + kGranule - 1) / kGranule;
@@ -217,13 +217,24 @@ void SequenceScheduler::TickFrame() {
         if (time_.frameCount <= s->frame) continue;
         bool ready = false;
         switch (s->wait) {
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::ScaledTime: ready = time_.time >= s->until; break;
-            case WaitKind::RealTime: ready = time_.unscaledTime >= s->until; break;
-            case WaitKind::While: ready = !s->predicate(); break;
-            case WaitKind::Until: ready = s->predicate(); break;
-            case WaitKind::FixedStep:
-            case WaitKind::None: break;
+        case WaitKind::Frame:
+            ready = true;
+            break;
+        case WaitKind::ScaledTime:
+            ready = time_.time >= s->until;
+            break;
+        case WaitKind::RealTime:
+            ready = time_.unscaledTime >= s->until;
+            break;
+        case WaitKind::While:
+            ready = !s->predicate();
+            break;
+        case WaitKind::Until:
+            ready = s->predicate();
+            break;
+        case WaitKind::FixedStep:
+        case WaitKind::None:
+            break;
         }
         // The predicate may have stopped this very sequence.
         if (ready && !s->released && !s->cancelled) Resume(s);

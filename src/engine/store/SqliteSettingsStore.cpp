@@ -133,7 +133,8 @@ std::optional<SettingsStore::Value> ReadValue(sqlite3_stmt* statement, int colum
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_blob(statement, column + 1));
         const int size = sqlite3_column_bytes(statement, column + 1);
-        return SettingsStore::Value{std::in_place_type<std::string>, text != nullptr ? std::string(text, size) : ""};
+        return SettingsStore::Value{std::in_place_type<std::string>,
+                                    text != nullptr ? std::string(text, size) : ""};
     }
     default:
         return std::nullopt;
@@ -249,7 +250,9 @@ struct SqliteSettingsStore::OpenAttempt {
 
 void SqliteSettingsStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
 
-void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 SqliteSettingsStore::SqliteSettingsStore(OpenAttempt&& attempt)
     : path(std::move(attempt.path)),
@@ -448,8 +451,8 @@ void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& res
             result.isPersistent = true;
             return;
         case OpenFailure::InUse:
-            result.messages.push_back("Profile " + path + " is in use by another copy of the game (" + attempt.reason +
-                                      "); " + FallbackNote());
+            result.messages.push_back("Profile " + path + " is in use by another copy of the game (" +
+                                      attempt.reason + "); " + FallbackNote());
             return;
         case OpenFailure::Unavailable:
             result.messages.push_back("Profile " + path + " could not be opened (" + attempt.reason +
@@ -462,20 +465,21 @@ void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& res
         fs::rename(filePath, aside, error);
         if (error) {
             result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
-                                      ") and could not be moved to " + aside + " (" + error.message() + "); " +
-                                      FallbackNote());
+                                      ") and could not be moved to " + aside + " (" + error.message() +
+                                      "); " + FallbackNote());
             return;
         }
         MoveSideFiles(path, aside);
         OpenAttempt fresh = TryOpen(path, true);
         if (fresh.failure != OpenFailure::None) {
             result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
-                                      "); it was moved to " + aside + ", but a fresh profile could not be created (" +
+                                      "); it was moved to " + aside +
+                                      ", but a fresh profile could not be created (" +
                                       CreateFailureReason(path, fresh.reason) + "), so " + FallbackNote());
             return;
         }
-        result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason + "); it was moved to " +
-                                  aside + " and a fresh profile was started.");
+        result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
+                                  "); it was moved to " + aside + " and a fresh profile was started.");
         result.store.reset(new SqliteSettingsStore(std::move(fresh)));
         result.isPersistent = true;
         return;
@@ -484,8 +488,8 @@ void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& res
     if (AnyExists(path)) {
         const std::string aside = AsidePath(path);
         MoveSideFiles(path, aside);
-        result.messages.push_back("Leftover journal files of the missing profile " + path + " were moved to " + aside +
-                                  "-*.");
+        result.messages.push_back("Leftover journal files of the missing profile " + path +
+                                  " were moved to " + aside + "-*.");
     }
     OpenAttempt fresh = TryOpen(path, true);
     if (fresh.failure != OpenFailure::None) {
@@ -511,8 +515,8 @@ bool SqliteSettingsStore::Run(sqlite3_stmt* statement, const char* action, const
     if (code == SQLITE_DONE) {
         return true;
     }
-    Log(std::string("Could not ") + action + (key.empty() ? std::string() : " '" + key + "'") + " in " + path + ": " +
-        reason);
+    Log(std::string("Could not ") + action + (key.empty() ? std::string() : " '" + key + "'") + " in " +
+        path + ": " + reason);
     // An I/O error can leave a transaction open; end it so the next write starts clean.
     if (sqlite3_get_autocommit(database.get()) == 0) {
         sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);

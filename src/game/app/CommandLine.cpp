@@ -70,18 +70,21 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             int64_t n = 0;
             if (!value(v)) return fail("--seed needs a number");
-            if (!ToInt64(v, n) || n < 0) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
+            if (!ToInt64(v, n) || n < 0)
+                return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
             cl.seed = static_cast<uint64_t>(n);
             cl.haveSeed = true;
         } else if (a == "--level") {
             int64_t n = 0;
             if (!value(v)) return fail("--level needs a level number");
-            if (!ToInt64(v, n) || n < 0 || n > 100000) return fail("--level needs a level number, not \"" + v + "\"");
+            if (!ToInt64(v, n) || n < 0 || n > 100000)
+                return fail("--level needs a level number, not \"" + v + "\"");
             cl.level = static_cast<int>(n);
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number");
-            if (!ToInt64(v, n) || n < 1) return fail("--frames needs a whole number of 1 or more, not \"" + v + "\"");
+            if (!ToInt64(v, n) || n < 1)
+                return fail("--frames needs a whole number of 1 or more, not \"" + v + "\"");
             cl.frames = n;
         } else if (a == "--profile") {
             if (!value(v) || v.empty()) return fail("--profile needs a file path");
@@ -93,7 +96,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--screenshot needs FRAME:PATH");
             const size_t colon = v.find(':');
             int64_t frame = 0;
-            if (colon == std::string::npos || !ToInt64(v.substr(0, colon), frame) || frame < 1 || colon + 1 >= v.size()) {
+            if (colon == std::string::npos || !ToInt64(v.substr(0, colon), frame) || frame < 1 ||
+                colon + 1 >= v.size()) {
                 return fail("--screenshot needs FRAME:PATH, like 120:shot.png, not \"" + v + "\"");
             }
             cl.screenshots.emplace_back(frame, v.substr(colon + 1));

@@ -15,7 +15,8 @@ namespace {
 engine::Color ReadColor(const JsonReader& r, std::string_view key) {
     const std::string text = r.Req<std::string>(key);
     engine::Color c;
-    if (!engine::Color::FromHex(text.c_str(), c)) r.FailAt(key, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!engine::Color::FromHex(text.c_str(), c))
+        r.FailAt(key, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
     return c;
 }
 
@@ -59,14 +60,30 @@ Config ContentLoader::ParseDifficulty(const JsonReader& root) {
     const JsonReader rows = root.ReqArray("difficulties", 1);
     for (size_t i = 0; i < rows.Size(); ++i) {
         const JsonReader r = rows.Index(i);
-        r.ExpectOnlyKeys({"baseDamage", "maxHealth", "targetPlayerPriority", "distanceToShootMin", "distanceToShootMax",
-                          "delayBetweenShot", "decisionTime", "distanceFromPlayerToThrottle",
-                          "distanceFromPlayerToReleaseThrottle", "changeToThrottleWhenFullGas",
-                          "changeToJumpWhenHit_Weaponized", "changeToBreakJumpWhenHit_Weaponized",
-                          "changeToThrottleWhenhit_Weaponized", "changeToJumpWhenHit_NoWeaponized",
-                          "changeToThrottle_NoWeaponized", "changeToComeBackToPlayer", "maxThrottleRatio",
-                          "acceleratorVel", "maxSpeed", "isWeaponReady", "chaseMaxThrottleRatio",
-                          "chaseThrottleConsumeRate", "chaseDistance", "icon"});
+        r.ExpectOnlyKeys({"baseDamage",
+                          "maxHealth",
+                          "targetPlayerPriority",
+                          "distanceToShootMin",
+                          "distanceToShootMax",
+                          "delayBetweenShot",
+                          "decisionTime",
+                          "distanceFromPlayerToThrottle",
+                          "distanceFromPlayerToReleaseThrottle",
+                          "changeToThrottleWhenFullGas",
+                          "changeToJumpWhenHit_Weaponized",
+                          "changeToBreakJumpWhenHit_Weaponized",
+                          "changeToThrottleWhenhit_Weaponized",
+                          "changeToJumpWhenHit_NoWeaponized",
+                          "changeToThrottle_NoWeaponized",
+                          "changeToComeBackToPlayer",
+                          "maxThrottleRatio",
+                          "acceleratorVel",
+                          "maxSpeed",
+                          "isWeaponReady",
+                          "chaseMaxThrottleRatio",
+                          "chaseThrottleConsumeRate",
+                          "chaseDistance",
+                          "icon"});
         BotDifficulty d;
         d.level = static_cast<int>(i);
         d.baseDamage = r.Opt<float>("baseDamage", d.baseDamage);
@@ -76,18 +93,22 @@ Config ContentLoader::ParseDifficulty(const JsonReader& root) {
         d.distanceToShootMax = r.Opt<float>("distanceToShootMax", d.distanceToShootMax);
         d.delayBetweenShot = r.Opt<float>("delayBetweenShot", d.delayBetweenShot);
         d.decisionTime = r.Opt<float>("decisionTime", d.decisionTime);
-        d.distanceFromPlayerToThrottle = r.Opt<float>("distanceFromPlayerToThrottle", d.distanceFromPlayerToThrottle);
+        d.distanceFromPlayerToThrottle =
+            r.Opt<float>("distanceFromPlayerToThrottle", d.distanceFromPlayerToThrottle);
         d.distanceFromPlayerToReleaseThrottle =
             r.Opt<float>("distanceFromPlayerToReleaseThrottle", d.distanceFromPlayerToReleaseThrottle);
-        d.changeToThrottleWhenFullGas = r.Opt<float>("changeToThrottleWhenFullGas", d.changeToThrottleWhenFullGas);
-        d.changeToJumpWhenHit_Weaponized = r.Opt<float>("changeToJumpWhenHit_Weaponized", d.changeToJumpWhenHit_Weaponized);
+        d.changeToThrottleWhenFullGas =
+            r.Opt<float>("changeToThrottleWhenFullGas", d.changeToThrottleWhenFullGas);
+        d.changeToJumpWhenHit_Weaponized =
+            r.Opt<float>("changeToJumpWhenHit_Weaponized", d.changeToJumpWhenHit_Weaponized);
         d.changeToBreakJumpWhenHit_Weaponized =
             r.Opt<float>("changeToBreakJumpWhenHit_Weaponized", d.changeToBreakJumpWhenHit_Weaponized);
         d.changeToThrottleWhenhit_Weaponized =
             r.Opt<float>("changeToThrottleWhenhit_Weaponized", d.changeToThrottleWhenhit_Weaponized);
         d.changeToJumpWhenHit_NoWeaponized =
             r.Opt<float>("changeToJumpWhenHit_NoWeaponized", d.changeToJumpWhenHit_NoWeaponized);
-        d.changeToThrottle_NoWeaponized = r.Opt<float>("changeToThrottle_NoWeaponized", d.changeToThrottle_NoWeaponized);
+        d.changeToThrottle_NoWeaponized =
+            r.Opt<float>("changeToThrottle_NoWeaponized", d.changeToThrottle_NoWeaponized);
         d.changeToComeBackToPlayer = r.Opt<float>("changeToComeBackToPlayer", d.changeToComeBackToPlayer);
         d.maxThrottleRatio = r.OptInRange<float>("maxThrottleRatio", d.maxThrottleRatio, 1.0f, 5.0f);
         d.acceleratorVel = r.OptInRange<float>("acceleratorVel", d.acceleratorVel, 1.0f, 2000.0f);
@@ -129,8 +150,10 @@ void ContentLoader::ParseEquipment(const JsonReader& root, GameContent& out) {
     for (int t = 0; t < kEquipmentTypeCount; ++t) {
         const auto type = static_cast<EquipmentType>(t);
         const JsonReader list = slots.ReqArray(ToString(type), 1);
-        for (size_t i = 0; i < list.Size(); ++i) out.equipment[static_cast<size_t>(t)].list.push_back(ReadEquipment(list.Index(i), type));
-        list.Check(out.equipment[static_cast<size_t>(t)].list.front().id == 0, "the first piece of a slot must be id 0");
+        for (size_t i = 0; i < list.Size(); ++i)
+            out.equipment[static_cast<size_t>(t)].list.push_back(ReadEquipment(list.Index(i), type));
+        list.Check(out.equipment[static_cast<size_t>(t)].list.front().id == 0,
+                   "the first piece of a slot must be id 0");
     }
     const JsonReader sets = root.ReqArray("sets");
     for (size_t i = 0; i < sets.Size(); ++i) {
@@ -158,8 +181,8 @@ void ContentLoader::ParseTuning(const JsonReader& root, GameContent& out) {
     out.gravity = root.ReqInRange<float>("gravity", 1.0f, 1000.0f);
     const JsonReader r = root.ReqObject("rider");
     r.ExpectOnlyKeys({"jumpPower", "maxBreakingSpeed", "maxThrottleValue", "throttleConsumeValue",
-                      "throttleRefillDelayTime", "shieldDuration", "boosterGasAmount", "boosterShieldTime", "bikeMass",
-                      "wheelMass", "figureMass", "wheelFriction"});
+                      "throttleRefillDelayTime", "shieldDuration", "boosterGasAmount", "boosterShieldTime",
+                      "bikeMass", "wheelMass", "figureMass", "wheelFriction"});
     GameContent::RiderTuning& t = out.rider;
     t.jumpPower = r.ReqInRange<float>("jumpPower", 0.1f, 200.0f);
     t.maxBreakingSpeed = r.ReqInRange<float>("maxBreakingSpeed", 0.0f, 100.0f);
@@ -186,7 +209,8 @@ std::vector<GameContent::Chapter> ContentLoader::ParseChapters(const JsonReader&
     const JsonReader list = root.ReqArray("chapters", 1);
     for (size_t i = 0; i < list.Size(); ++i) {
         const JsonReader c = list.Index(i);
-        c.ExpectOnlyKeys({"name", "skyTop", "skyBottom", "groundFill", "groundTop", "groundOutline", "groundDetail", "fog"});
+        c.ExpectOnlyKeys({"name", "skyTop", "skyBottom", "groundFill", "groundTop", "groundOutline",
+                          "groundDetail", "fog"});
         GameContent::Chapter ch;
         ch.name = c.Req<std::string>("name");
         ch.skyTop = ReadColor(c, "skyTop");
@@ -229,11 +253,13 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!levels) return levels.error();
     content.levels = std::move(levels).value();
 
-    auto difficulty = Load<Config>(contentDir, "bots/difficulty.json", [](const JsonReader& r) { return ParseDifficulty(r); });
+    auto difficulty = Load<Config>(contentDir, "bots/difficulty.json",
+                                   [](const JsonReader& r) { return ParseDifficulty(r); });
     if (!difficulty) return difficulty.error();
     content.difficulty = std::move(difficulty).value();
 
-    auto upgrades = Load<UpgradeConfig>(contentDir, "upgrades.json", [](const JsonReader& r) { return ParseUpgrades(r); });
+    auto upgrades = Load<UpgradeConfig>(contentDir, "upgrades.json",
+                                        [](const JsonReader& r) { return ParseUpgrades(r); });
     if (!upgrades) return upgrades.error();
     content.upgrades = std::move(upgrades).value();
 
@@ -267,8 +293,8 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     content.cameraOffset = tuning.value().offset;
     content.cameraSize = tuning.value().size;
 
-    auto chapters = Load<std::vector<GameContent::Chapter>>(contentDir, "chapters.json",
-                                                            [](const JsonReader& r) { return ParseChapters(r); });
+    auto chapters = Load<std::vector<GameContent::Chapter>>(
+        contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
     if (!chapters) return chapters.error();
     content.chapters = std::move(chapters).value();
 
@@ -279,7 +305,8 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
 
     if (auto error = content.art->LoadFile(std::filesystem::path(contentDir) / "art.json")) return *error;
 
-    auto effects = engine::ParticlePreset::LoadLibraryFile(std::filesystem::path(contentDir) / "effects.json");
+    auto effects =
+        engine::ParticlePreset::LoadLibraryFile(std::filesystem::path(contentDir) / "effects.json");
     if (!effects) return effects.error();
     for (auto& [name, preset] : effects.value()) content.effects.presets.emplace(name, std::move(preset));
     content.effects.sprites = content.art.get();

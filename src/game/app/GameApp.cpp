@@ -13,8 +13,8 @@
 #include "engine/content/ContentLocator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/Window.hpp"
 #include "engine/store/MemorySettingsStore.hpp"
@@ -82,8 +82,8 @@ int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed) {
     return 0;
 }
 
-int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store, const std::string& dataDir,
-                engine::AudioDevice& audio, uint64_t seed) {
+int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store,
+                const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed) {
     // The window's X11 class must match the desktop file's StartupWMClass.
     setenv("SDL_VIDEO_X11_WMCLASS", "gearstorm", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "gearstorm", 0);
@@ -145,7 +145,9 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             if (at == frame) SaveScreenshot(*renderer, path);
         }
         if (input.GetActionDown(screenshot)) {
-            const std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) / (std::to_string(shotCount) + ".png")).string();
+            const std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) /
+                                      (std::to_string(shotCount) + ".png"))
+                                         .string();
             SaveScreenshot(*renderer, path);
             store.SetInt("ScreenShot", ++shotCount);
         }
@@ -214,10 +216,16 @@ int GameApp::Main(const std::vector<std::string>& args) {
     if (profile.dataDir.empty()) {
         analytics = std::make_unique<platform::MemoryAnalytics>();
     } else {
-        analytics = std::make_unique<platform::EventLogAnalytics>((std::filesystem::path(profile.dataDir) / "events.log").string());
+        analytics = std::make_unique<platform::EventLogAnalytics>(
+            (std::filesystem::path(profile.dataDir) / "events.log").string());
     }
 
-    const uint64_t seed = cl.haveSeed ? cl.seed : (cl.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const uint64_t seed =
+        cl.haveSeed
+            ? cl.seed
+            : (cl.headless
+                   ? 1
+                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     GameWorld::Options options;
     options.seed = seed;
     options.startLevel = cl.level;
@@ -229,7 +237,8 @@ int GameApp::Main(const std::vector<std::string>& args) {
     int code = 0;
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
-        code = cl.headless ? RunHeadless(world, cl, seed) : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed);
+        code = cl.headless ? RunHeadless(world, cl, seed)
+                           : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed);
     }
     engine::SettingsStore::Instance = nullptr;
     return code;

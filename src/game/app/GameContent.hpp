@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundBank.hpp"
 #include "engine/core/Color.hpp"
 #include "engine/core/Vector2.hpp"
-#include "engine/audio/SoundBank.hpp"
 #include "engine/render/SpriteLibrary.hpp"
 #include "game/app/EffectPresets.hpp"
 #include "game/flow/Config.hpp"

@@ -5,7 +5,8 @@
 namespace game {
 
 void GameLayers::Configure(engine::PhysicsWorld& world) {
-    const char* names[] = {"Default", "Ground", "Rider", "Ragdoll", "Weapon", "Dispose", "Projectile", "Trap", "Pickup", "Trigger"};
+    const char* names[] = {"Default", "Ground",     "Rider", "Ragdoll", "Weapon",
+                           "Dispose", "Projectile", "Trap",  "Pickup",  "Trigger"};
     for (int i = 0; i < 10; ++i) world.SetLayerName(i, names[i]);
     // Start from nothing colliding, then allow what the game needs.
     for (int a = 0; a < 32; ++a) {
@@ -14,12 +15,12 @@ void GameLayers::Configure(engine::PhysicsWorld& world) {
     auto allow = [&](int a, int b) { world.SetLayerCollision(a, b, true); };
     allow(Default, Default);
     allow(Default, Ground);
-    allow(Rider, Ground);        // bikes pass through each other
-    allow(Ragdoll, Ground);      // loose figures fall onto the track
-    allow(Trigger, Rider);       // goals see bikes
-    allow(Weapon, Rider);        // a mounted blade touches riders
+    allow(Rider, Ground);    // bikes pass through each other
+    allow(Ragdoll, Ground);  // loose figures fall onto the track
+    allow(Trigger, Rider);   // goals see bikes
+    allow(Weapon, Rider);    // a mounted blade touches riders
     allow(Weapon, Ragdoll);
-    allow(Dispose, Ground);      // dropped weapons tumble on the track
+    allow(Dispose, Ground);  // dropped weapons tumble on the track
     allow(Projectile, Rider);
     allow(Projectile, Ragdoll);
     allow(Projectile, Ground);

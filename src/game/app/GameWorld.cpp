@@ -111,7 +111,8 @@ void GameWorld::Build(const Options& options) {
     }
     GameObject* soundObject = scene.CreateObject("SoundManager", managers);
     scene.CreateObject("SfxPlayer", soundObject)->AddComponent<engine::AudioSource>();
-    scene.CreateObject("MusicPlayer", soundObject)->AddComponent<engine::AudioSource>()->bus = engine::AudioBus::Music;
+    scene.CreateObject("MusicPlayer", soundObject)->AddComponent<engine::AudioSource>()->bus =
+        engine::AudioBus::Music;
     auto* sound = soundObject->AddComponent<SoundManager>();
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
@@ -186,12 +187,12 @@ void GameWorld::Build(const Options& options) {
     auto* levelManager = levels->AddComponent<LevelManager>();
     GameObject* challenge = scene.CreateObject("Challenge", levels);
     for (size_t i = 0; i < content_->levels.levels.size(); ++i) {
-        LevelBuilder::Build(scene, &challenge->transform(), content_->levels.levels[i], static_cast<int>(i) / 4, *content_,
-                            runtimeArt_);
+        LevelBuilder::Build(scene, &challenge->transform(), content_->levels.levels[i],
+                            static_cast<int>(i) / 4, *content_, runtimeArt_);
     }
     GameObject* tutorialHolder = scene.CreateObject("Tutorial", levels);
-    levelManager->tutLevelMap =
-        LevelBuilder::Build(scene, &tutorialHolder->transform(), content_->levels.tutorial, 0, *content_, runtimeArt_);
+    levelManager->tutLevelMap = LevelBuilder::Build(scene, &tutorialHolder->transform(),
+                                                    content_->levels.tutorial, 0, *content_, runtimeArt_);
     auto* gameController = managers->AddComponent<GameController>();
     gameController->levelManager = levelManager;
 
@@ -209,7 +210,9 @@ void GameWorld::Build(const Options& options) {
         return clips;
     };
     const EffectPresets* presets = &content_->effects;
-    riderOptions.effect = [presets](engine::ParticleSystem& ps, const std::string& name) { presets->Apply(ps, name); };
+    riderOptions.effect = [presets](engine::ParticleSystem& ps, const std::string& name) {
+        presets->Apply(ps, name);
+    };
     GameObject* track = scene.CreateObject("Track");
     GameObject* playerObject = RiderBuilder::Build(scene, &track->transform(), riderOptions);
     auto* player = playerObject->GetComponent<PlayerController>();

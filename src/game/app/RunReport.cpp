@@ -18,11 +18,12 @@ std::string Quote(const std::string& s) {
 std::string RunReport::ToJson() const {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", static_cast<double>(raceTime));
-    return "{\"level\":" + std::to_string(level) + ",\"seed\":" + std::to_string(seed) + ",\"outcome\":" + Quote(outcome) +
-           ",\"winner\":" + Quote(winner) + ",\"raceTime\":" + time + ",\"rounds\":" + std::to_string(rounds) +
-           ",\"frames\":" + std::to_string(frames) + ",\"kills\":" + std::to_string(kills) +
-           ",\"stars\":" + std::to_string(stars) + ",\"botsSpawned\":" + std::to_string(botsSpawned) +
-           ",\"rescues\":" + std::to_string(rescues) + ",\"failedRescues\":" + std::to_string(failedRescues) + "}";
+    return "{\"level\":" + std::to_string(level) + ",\"seed\":" + std::to_string(seed) +
+           ",\"outcome\":" + Quote(outcome) + ",\"winner\":" + Quote(winner) + ",\"raceTime\":" + time +
+           ",\"rounds\":" + std::to_string(rounds) + ",\"frames\":" + std::to_string(frames) +
+           ",\"kills\":" + std::to_string(kills) + ",\"stars\":" + std::to_string(stars) +
+           ",\"botsSpawned\":" + std::to_string(botsSpawned) + ",\"rescues\":" + std::to_string(rescues) +
+           ",\"failedRescues\":" + std::to_string(failedRescues) + "}";
 }
 
 }  // namespace game

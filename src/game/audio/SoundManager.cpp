@@ -21,7 +21,8 @@ bool MusicOn() { return engine::SettingsStore::Instance->GetInt("MusicOn", 1) ==
 void SoundManager::Awake() {
     if (Instance != nullptr) return;
     Instance = this;
-    if (engine::Transform* sfx = transform()->GetChild(0)) sfxPlayer = sfx->gameObject()->GetComponent<engine::AudioSource>();
+    if (engine::Transform* sfx = transform()->GetChild(0))
+        sfxPlayer = sfx->gameObject()->GetComponent<engine::AudioSource>();
     if (engine::Transform* music = transform()->GetChild(1)) {
         musicPlayer = music->gameObject()->GetComponent<engine::AudioSource>();
     }
@@ -32,7 +33,9 @@ void SoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool SoundManager::EffectsOn() const { return SettingPanel::Instance == nullptr || SettingPanel::Instance->isSFXEnabled; }
+bool SoundManager::EffectsOn() const {
+    return SettingPanel::Instance == nullptr || SettingPanel::Instance->isSFXEnabled;
+}
 
 void SoundManager::Record(const Request& r) {
     // A long session must not grow this without bound: keep the recent past only.
@@ -173,9 +176,12 @@ void SoundManager::StopSFX() {
 }
 
 int SoundManager::CountOf(SFX name) const {
-    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const Request& r) { return r.name == name; }));
+    return static_cast<int>(
+        std::count_if(requests.begin(), requests.end(), [&](const Request& r) { return r.name == name; }));
 }
 
-const engine::AudioClip* SoundManager::currentMusic() const { return musicPlayer != nullptr ? musicPlayer->clip : nullptr; }
+const engine::AudioClip* SoundManager::currentMusic() const {
+    return musicPlayer != nullptr ? musicPlayer->clip : nullptr;
+}
 
 }  // namespace game

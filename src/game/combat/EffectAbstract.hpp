@@ -19,7 +19,8 @@ public:
     virtual void Active(engine::Vector3 pos, engine::Color color) {}
     virtual void Active(engine::Vector3 pos) {}
     virtual void Active(engine::Vector3 pos, engine::Vector3 direction) {}
-    virtual void Active(engine::Transform* parent, int damage, engine::Color color, BikeControllerAbstract* bike) {}
+    virtual void Active(engine::Transform* parent, int damage, engine::Color color,
+                        BikeControllerAbstract* bike) {}
     virtual void Active(engine::Transform* parent, const std::string& text, engine::Color color,
                         BikeControllerAbstract* bike) {}
     virtual void Deactive() {

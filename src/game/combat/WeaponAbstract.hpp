@@ -22,7 +22,8 @@ public:
     BikeControllerAbstract* parent = nullptr;
     std::string target;
 
-    virtual void SetUp(BikeControllerAbstract* rider, engine::HingeJoint2D* holder, const std::string& targetTag) {
+    virtual void SetUp(BikeControllerAbstract* rider, engine::HingeJoint2D* holder,
+                       const std::string& targetTag) {
         parent = rider;
         target = targetTag;
     }

@@ -131,7 +131,9 @@ void ArenaLevelMap::Show() {
 
 Sequence ArenaLevelMap::DoReady() {
     if (Store().GetInt("Tutorial", 0) != 0) {
-        co_await WaitWhile([] { return LoadingPanel::Instance != nullptr && LoadingPanel::Instance->gameObject()->activeSelf(); });
+        co_await WaitWhile([] {
+            return LoadingPanel::Instance != nullptr && LoadingPanel::Instance->gameObject()->activeSelf();
+        });
     } else {
         GameUI::Instance->ShowTutNoti();
     }
@@ -139,7 +141,8 @@ Sequence ArenaLevelMap::DoReady() {
     float fadeTime = 0.0f;
     bool fadeOut = true;
     GameUI::Instance->ActiveArenaStartTimer();
-    co_await WaitWhile([] { return WarmUpPanel::Instance != nullptr && WarmUpPanel::Instance->gameObject()->activeSelf(); });
+    co_await WaitWhile(
+        [] { return WarmUpPanel::Instance != nullptr && WarmUpPanel::Instance->gameObject()->activeSelf(); });
     co_await NextFrame();
     if (WarmUpPanel::Instance != nullptr && !WarmUpPanel::Instance->isPlaying) co_return;
     Sound(SFX::countDown, 0.6f);
@@ -165,8 +168,10 @@ Sequence ArenaLevelMap::DoReady() {
 
     if (Store().GetInt("Tutorial", 0) == 0) GameUI::Instance->ShowMessage("TUTORIAL");
     if (SoundManager::Instance != nullptr) {
-        const bool eventTheme = Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
-        SoundManager::Instance->ChangeMusic(eventTheme ? SFX::eventGameTheme : SFX::themeLight, 0.4f, true, false);
+        const bool eventTheme =
+            Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
+        SoundManager::Instance->ChangeMusic(eventTheme ? SFX::eventGameTheme : SFX::themeLight, 0.4f, true,
+                                            false);
     }
     if (EffectManager::Instance != nullptr) {
         EffectManager::Instance->PlayFireWork();
@@ -329,7 +334,8 @@ Sequence ArenaLevelMap::DoDelayNextRound() {
     CameraFlow::Instance->transform()->SetLocalPosition({0.0f, 1.0f + roundY, 0.0f});
     co_await Seconds(0.3);
     CameraFlow::Instance->Follow(Player().GetRB(), goal[static_cast<size_t>(currentRound)], currentRound);
-    if (currentRound == GetTotalRound() - 1 && GetTotalRound() > 1) GameUI::Instance->ShowMessage("FINAL LAP");
+    if (currentRound == GetTotalRound() - 1 && GetTotalRound() > 1)
+        GameUI::Instance->ShowMessage("FINAL LAP");
     co_await WaitWhile([] { return PlayerX() < 15.0f; });
     Refill(2, 2.0f);
 }
@@ -376,7 +382,8 @@ void ArenaLevelMap::OnKill(BotController* sender) {
     totalAlive -= 1;
     if (totalKill != totalBot) GameUI::Instance->SetKill();
     if (!didWin) {
-        GameController::Instance->currentEarnedCoin += sender->isBoss ? 50 + 10 * sender->level : 30 + 5 * sender->level;
+        GameController::Instance->currentEarnedCoin +=
+            sender->isBoss ? 50 + 10 * sender->level : 30 + 5 * sender->level;
     }
     GameUI::Instance->UpdateTarget(this, false);
     GameUI::Instance->UnRegisterPlayer(sender);

@@ -23,7 +23,8 @@ void BackGroundManager::Set(int stageIndex) {
     if (lightSpriteRenderer != nullptr) lightSpriteRenderer->sprite = pick(lightSprites);
     if (viewSpriteRenderer != nullptr) viewSpriteRenderer->sprite = pick(viewSprites);
     if (sky != nullptr && content != nullptr && !content->chapters.empty()) {
-        const auto& ch = content->chapters[static_cast<size_t>(std::clamp(stageIndex, 0, static_cast<int>(content->chapters.size()) - 1))];
+        const auto& ch = content->chapters[static_cast<size_t>(
+            std::clamp(stageIndex, 0, static_cast<int>(content->chapters.size()) - 1))];
         sky->top = ch.skyTop;
         sky->bottom = ch.skyBottom;
     }

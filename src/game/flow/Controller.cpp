@@ -56,8 +56,8 @@ void Controller::PrepareLevel(bool, int level) {
 
 void Controller::SetUpHome() {
     if (SoundManager::Instance != nullptr) {
-        SoundManager::Instance->ChangeMusic(isPlayEventThemeMusic ? SFX::eventMenuTheme : SFX::theme, 0.6f, true,
-                                            false);
+        SoundManager::Instance->ChangeMusic(isPlayEventThemeMusic ? SFX::eventMenuTheme : SFX::theme, 0.6f,
+                                            true, false);
     }
     isHome = true;
     ++homeCount;

@@ -34,7 +34,9 @@ public:
     void SetUp() { SetUpHome(); }
     void SetUpHome();
     const Equipment* GetEquipment(EquipmentType type, int id) const;
-    const Equipment* GetEquipment(int type, int id) const { return GetEquipment(static_cast<EquipmentType>(type), id); }
+    const Equipment* GetEquipment(int type, int id) const {
+        return GetEquipment(static_cast<EquipmentType>(type), id);
+    }
 
 private:
     engine::Sequence DelaySetUp();

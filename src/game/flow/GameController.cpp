@@ -81,12 +81,14 @@ Sequence GameController::DoPrepare(int level) {
         });
         if (WarmUpPanel::Instance != nullptr && !WarmUpPanel::Instance->isPlaying) co_return;
         Sound(SFX::raceStart, 0.6f);
-        if (Store().GetInt("Tutorial", 0) != 0 && LoadingPanel::Instance != nullptr) LoadingPanel::Instance->SetUp();
+        if (Store().GetInt("Tutorial", 0) != 0 && LoadingPanel::Instance != nullptr)
+            LoadingPanel::Instance->SetUp();
         co_await Seconds(1.0);
         PrepareLevel(level);
     }
     // Integer division truncates toward zero, so the tutorial shares the first backdrop.
-    if (BackGroundManager::Instance != nullptr) BackGroundManager::Instance->Set(std::max(0, (level - 1) / 4));
+    if (BackGroundManager::Instance != nullptr)
+        BackGroundManager::Instance->Set(std::max(0, (level - 1) / 4));
     ActiveUI();
 }
 
@@ -103,7 +105,8 @@ void GameController::PrepareLevel(int level) {
     ++playCount;
     ++playCount2;
     if (playCount2 >= 2) {
-        if (Controller::Instance != nullptr) Controller::Instance->isPlayEventThemeMusic = Rand().value() > 0.35f;
+        if (Controller::Instance != nullptr)
+            Controller::Instance->isPlayEventThemeMusic = Rand().value() > 0.35f;
         playCount2 = 0;
     }
 }

@@ -36,7 +36,8 @@ std::vector<Vector2> CleanPoints(const std::vector<Vector2>& in) {
 // A small hash so speckles land in the same places on every run.
 float Hash(uint32_t n) {
     n = (n << 13) ^ n;
-    return 1.0f - static_cast<float>((n * (n * n * 15731u + 789221u) + 1376312589u) & 0x7fffffffu) / 1073741824.0f;
+    return 1.0f -
+           static_cast<float>((n * (n * n * 15731u + 789221u) + 1376312589u) & 0x7fffffffu) / 1073741824.0f;
 }
 
 engine::Sprite GroundSprite(const LevelData::Ground& g, const GameContent::Chapter& ch, uint32_t seed) {
@@ -57,18 +58,20 @@ engine::Sprite GroundSprite(const LevelData::Ground& g, const GameContent::Chapt
         const float depth = 0.6f + 2.5f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 7u));
         const float r = 0.05f + 0.07f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 13u + 1u));
         const float jx = 0.4f * Hash(seed + static_cast<uint32_t>(k) * 17u + 2u);
-        if (!g.closed && top - depth > g.bottom + 0.3f) b.Circle({x + jx, top - depth}, r, engine::ShapeStyle::Filled(ch.groundDetail));
+        if (!g.closed && top - depth > g.bottom + 0.3f)
+            b.Circle({x + jx, top - depth}, r, engine::ShapeStyle::Filled(ch.groundDetail));
     }
     // The surface band (grass, sand, snow...) and a crisp outline along the top.
     std::vector<Vector2> band;
     for (const Vector2& p : surface) band.push_back({p.x, p.y - 0.12f});
     b.Polyline(band, 0.26f, engine::LineCap::Round, g.closed, engine::ShapeStyle::Filled(ch.groundTop));
-    b.Polyline(surface, 0.06f, engine::LineCap::Round, g.closed, engine::ShapeStyle::Filled(ch.groundOutline));
+    b.Polyline(surface, 0.06f, engine::LineCap::Round, g.closed,
+               engine::ShapeStyle::Filled(ch.groundOutline));
     return b.Build();
 }
 
-GameObject* SpriteObject(engine::Scene& scene, GameObject* parent, const char* name, const engine::Sprite* sprite,
-                         Vector2 at, int sorting, float scale = 1.0f) {
+GameObject* SpriteObject(engine::Scene& scene, GameObject* parent, const char* name,
+                         const engine::Sprite* sprite, Vector2 at, int sorting, float scale = 1.0f) {
     GameObject* go = scene.CreateObject(name, parent);
     go->transform().SetLocalPosition({at.x, at.y, 0.0f});
     go->transform().SetLocalScale({scale, scale});
@@ -88,15 +91,17 @@ float LevelBuilder::SurfaceY(const LevelData::Round& round, float x, float fallb
             const Vector2 a = g.points[i - 1];
             const Vector2 b = g.points[i];
             if (x < a.x || x > b.x) continue;
-            const float y = b.x - a.x < 1e-5f ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            const float y =
+                b.x - a.x < 1e-5f ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
             best = std::max(best, y);
         }
     }
     return best > -1e8f ? best : fallback;
 }
 
-ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data, int chapter,
-                                   const GameContent& content, engine::SpriteLibrary& runtimeArt) {
+ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data,
+                                   int chapter, const GameContent& content,
+                                   engine::SpriteLibrary& runtimeArt) {
     auto scope = scene.Build();
     GameObject* mapObject = scene.CreateObject(data.name, parent);
     auto* map = mapObject->AddComponent<ArenaLevelMap>();
@@ -109,12 +114,13 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
     map->bossLevel = data.bossLevel;
     map->haveBoss = data.haveBoss;
 
-    const GameContent::Chapter fallbackChapter{"", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f},
-                                               {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f}, {}};
-    const GameContent::Chapter& ch =
-        content.chapters.empty()
-            ? fallbackChapter
-            : content.chapters[static_cast<size_t>(std::clamp(chapter, 0, static_cast<int>(content.chapters.size()) - 1))];
+    const GameContent::Chapter fallbackChapter{
+        "", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f}, {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f},
+        {}};
+    const GameContent::Chapter& ch = content.chapters.empty()
+                                         ? fallbackChapter
+                                         : content.chapters[static_cast<size_t>(std::clamp(
+                                               chapter, 0, static_cast<int>(content.chapters.size()) - 1))];
     const engine::SpriteLibrary& art = *content.art;
 
     for (size_t r = 0; r < data.rounds.size(); ++r) {
@@ -131,7 +137,8 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
             edge->friction = 0.8f;
             auto* sr = ground->AddComponent<engine::SpriteRenderer>();
             const std::string name = data.file + "#" + std::to_string(r) + "." + std::to_string(i);
-            sr->sprite = runtimeArt.Add(name, GroundSprite(g, ch, static_cast<uint32_t>(r * 131 + i * 977 + 7)));
+            sr->sprite =
+                runtimeArt.Add(name, GroundSprite(g, ch, static_cast<uint32_t>(r * 131 + i * 977 + 7)));
             sr->sortingOrder = 20;
         }
 
@@ -151,7 +158,8 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
             mark->transform().SetLocalPosition({x, 0.0f, 0.0f});
             SpriteObject(scene, mark, "Flag", art.Find("round_flag"), {0.0f, SurfaceY(round, x)}, -3);
         }
-        SpriteObject(scene, roundObject, "StartLine", art.Find("start_line"), {-5.0f, SurfaceY(round, -5.0f)}, 21);
+        SpriteObject(scene, roundObject, "StartLine", art.Find("start_line"), {-5.0f, SurfaceY(round, -5.0f)},
+                     21);
 
         for (const LevelData::Object& o : round.objects) {
             const std::string sprite = "scenery_" + o.type + "_" + (o.variant.empty() ? "0" : o.variant);

@@ -17,8 +17,8 @@ struct GameContent;
 // scenery. Drawings made here are kept in `runtimeArt`.
 class LevelBuilder {
 public:
-    static ArenaLevelMap* Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data, int chapter,
-                                const GameContent& content, engine::SpriteLibrary& runtimeArt);
+    static ArenaLevelMap* Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data,
+                                int chapter, const GameContent& content, engine::SpriteLibrary& runtimeArt);
     // The surface height at x over a round's ground, or `fallback` where none covers x.
     static float SurfaceY(const LevelData::Round& round, float x, float fallback = 0.0f);
 };

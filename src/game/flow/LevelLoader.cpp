@@ -11,8 +11,9 @@ using engine::JsonReader;
 
 const std::vector<std::string_view>& LevelLoader::ObjectTypes() {
     // Scenery is drawn; the rest acts on riders and comes with the combat objects.
-    static const std::vector<std::string_view> types = {"rock", "bush", "tree", "cactus", "sign", "flag",
-                                                        "crate", "lamp", "fence", "pine", "crystal", "skull"};
+    static const std::vector<std::string_view> types = {"rock",  "bush", "tree",    "cactus",
+                                                        "sign",  "flag", "crate",   "lamp",
+                                                        "fence", "pine", "crystal", "skull"};
     return types;
 }
 
@@ -61,7 +62,8 @@ LevelData::Round ParseRound(const JsonReader& r) {
         for (size_t i = 0; i < list.Size(); ++i) {
             const JsonReader mark = list.Index(i);
             const float x = mark.Get<float>();
-            mark.Check(x > -5.0f && x < round.goal, "a trigger mark must lie between the start line and the goal");
+            mark.Check(x > -5.0f && x < round.goal,
+                       "a trigger mark must lie between the start line and the goal");
             round.triggers.push_back(x);
         }
     }
@@ -90,8 +92,8 @@ LevelData LevelLoader::Parse(const JsonReader& root) {
     level.file = root.File();
     level.name = root.Req<std::string>("name");
     if (auto t = root.OptChild("tuning")) {
-        t->ExpectOnlyKeys({"timeRequire", "killRequire", "totalBot", "totalFirstBot", "botLevelMin", "botLevelMax",
-                           "bossLevel", "haveBoss"});
+        t->ExpectOnlyKeys({"timeRequire", "killRequire", "totalBot", "totalFirstBot", "botLevelMin",
+                           "botLevelMax", "bossLevel", "haveBoss"});
         level.timeRequire = t->OptInRange<int>("timeRequire", 120, 1, 3600);
         level.killRequire = t->OptInRange<int>("killRequire", 5, 0, 100);
         level.totalBot = t->OptInRange<int>("totalBot", 2, 0, 100);

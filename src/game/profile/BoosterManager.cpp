@@ -30,7 +30,9 @@ void BoosterManager::EnsureStockKeys() {
 }
 
 int BoosterManager::Get(int id) const { return engine::SettingsStore::Instance->GetInt(StockKey(id), 0); }
-void BoosterManager::Set(int id, int amount) { engine::SettingsStore::Instance->SetInt(StockKey(id), amount); }
+void BoosterManager::Set(int id, int amount) {
+    engine::SettingsStore::Instance->SetInt(StockKey(id), amount);
+}
 void BoosterManager::Add(int id, int amount) { Set(id, Get(id) + amount); }
 
 void BoosterManager::OnBuyBooster(BoosterType type) {

@@ -50,7 +50,8 @@ void CoinManager::Show(int index) {
         return;
     }
     Hide(-1);
-    if (index >= 0 && index < static_cast<int>(coinPanels.size())) coinPanels[static_cast<size_t>(index)]->Active();
+    if (index >= 0 && index < static_cast<int>(coinPanels.size()))
+        coinPanels[static_cast<size_t>(index)]->Active();
 }
 
 void CoinManager::Hide(int index) {
@@ -58,7 +59,8 @@ void CoinManager::Hide(int index) {
         for (CoinPanel* panel : coinPanels) panel->Deactive();
         return;
     }
-    if (index >= 0 && index < static_cast<int>(coinPanels.size())) coinPanels[static_cast<size_t>(index)]->Deactive();
+    if (index >= 0 && index < static_cast<int>(coinPanels.size()))
+        coinPanels[static_cast<size_t>(index)]->Deactive();
 }
 
 }  // namespace game

@@ -12,10 +12,14 @@ inline constexpr int kEquipmentTypeCount = 4;
 // The enumeration name as written inside profile keys ("Helmet", "Armor", ...).
 inline std::string ToString(EquipmentType type) {
     switch (type) {
-        case EquipmentType::Helmet: return "Helmet";
-        case EquipmentType::Armor: return "Armor";
-        case EquipmentType::Gloves: return "Gloves";
-        case EquipmentType::Bike: return "Bike";
+    case EquipmentType::Helmet:
+        return "Helmet";
+    case EquipmentType::Armor:
+        return "Armor";
+    case EquipmentType::Gloves:
+        return "Gloves";
+    case EquipmentType::Bike:
+        return "Bike";
     }
     return std::to_string(static_cast<int>(type));
 }

@@ -6,7 +6,9 @@ namespace game {
 
 namespace {
 engine::SettingsStore& Store() { return *engine::SettingsStore::Instance; }
-std::string ItemKey(int id, EquipmentType type) { return "Equipment_" + std::to_string(id) + "_" + ToString(type); }
+std::string ItemKey(int id, EquipmentType type) {
+    return "Equipment_" + std::to_string(id) + "_" + ToString(type);
+}
 std::string LockKey(int id, int type) { return "Lock_" + std::to_string(type) + "_" + std::to_string(id); }
 }  // namespace
 
@@ -15,15 +17,23 @@ bool PrefInfo::GetItemStatus(int id, EquipmentType type) {
     return Store().GetInt(ItemKey(id, type), 0) != 0;
 }
 
-void PrefInfo::SetItemStatus(int id, EquipmentType type, bool status) { Store().SetInt(ItemKey(id, type), status ? 1 : 0); }
+void PrefInfo::SetItemStatus(int id, EquipmentType type, bool status) {
+    Store().SetInt(ItemKey(id, type), status ? 1 : 0);
+}
 
-int PrefInfo::GetSelectedEquipment(EquipmentType type) { return Store().GetInt("SelectedEquipment_" + ToString(type), 0); }
-void PrefInfo::SetSelectedEquipment(EquipmentType type, int id) { Store().SetInt("SelectedEquipment_" + ToString(type), id); }
+int PrefInfo::GetSelectedEquipment(EquipmentType type) {
+    return Store().GetInt("SelectedEquipment_" + ToString(type), 0);
+}
+void PrefInfo::SetSelectedEquipment(EquipmentType type, int id) {
+    Store().SetInt("SelectedEquipment_" + ToString(type), id);
+}
 
 std::string PrefInfo::GetName() { return Store().GetString("PlayerName", "You"); }
 void PrefInfo::SetName(const std::string& name) { Store().SetString("PlayerName", name); }
 
-int PrefInfo::GetLevel(const std::string& field, int defaultValue) { return Store().GetInt("Level_" + field, defaultValue); }
+int PrefInfo::GetLevel(const std::string& field, int defaultValue) {
+    return Store().GetInt("Level_" + field, defaultValue);
+}
 void PrefInfo::SetLevel(const std::string& field, int value) { Store().SetInt("Level_" + field, value); }
 
 std::string PrefInfo::GetLevelStats(int level) {
@@ -65,7 +75,9 @@ bool PrefInfo::IsInlocked(int id, int type) {
     return Store().GetInt(LockKey(id, type), 0) != 0;
 }
 
-void PrefInfo::SetUnlocked(int id, bool active, int type) { Store().SetInt(LockKey(id, type), active ? 1 : 0); }
+void PrefInfo::SetUnlocked(int id, bool active, int type) {
+    Store().SetInt(LockKey(id, type), active ? 1 : 0);
+}
 
 int PrefInfo::StarsOf(const std::string& stats) {
     if (stats.empty() || stats[0] < '0' || stats[0] > '9') return 0;

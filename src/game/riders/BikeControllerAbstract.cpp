@@ -16,13 +16,13 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/combat/Arrow.hpp"
 #include "game/combat/EffectAbstract.hpp"
 #include "game/combat/EffectManager.hpp"
-#include "game/combat/WeaponAbstract.hpp"
-#include "game/combat/WeaponManager.hpp"
-#include "game/combat/Arrow.hpp"
 #include "game/combat/Mine.hpp"
 #include "game/combat/Rocket.hpp"
+#include "game/combat/WeaponAbstract.hpp"
+#include "game/combat/WeaponManager.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/profile/EquipmentData.hpp"
 #include "game/riders/BotController.hpp"
@@ -34,10 +34,10 @@ namespace game {
 
 using engine::Mathf;
 using engine::NextFrame;
+using engine::Random;
 using engine::Seconds;
 using engine::Sequence;
 using engine::Vector2;
-using engine::Random;
 using engine::Vector3;
 
 namespace {
@@ -79,7 +79,8 @@ void BikeControllerAbstract::Init() {
         defaultPosStickman.push_back(part->localPosition());
         defaultRotationStickman.push_back(part->localEulerAngles());
         engine::Transform* look = part->GetChild(0);
-        bodyParts.push_back(look != nullptr ? look->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr);
+        bodyParts.push_back(look != nullptr ? look->gameObject()->GetComponent<engine::SpriteRenderer>()
+                                            : nullptr);
     }
     for (int slot = 0; slot < 2; ++slot) {
         engine::HingeJoint2D* authored = weaponHolder[static_cast<size_t>(slot)];
@@ -250,7 +251,8 @@ void BikeControllerAbstract::DriveStep(float dt) {
             groundTime -= dt;
         } else {
             auto* physics = scene().GetSystem<engine::PhysicsWorld>();
-            const engine::RaycastHit2D hit = physics->Raycast(BodyPosition().xy(), down.xy(), 0.15f, groundMask);
+            const engine::RaycastHit2D hit =
+                physics->Raycast(BodyPosition().xy(), down.xy(), 0.15f, groundMask);
             if (hit && hit.collider->gameObject()->CompareTag("Ground")) {
                 isGround = true;
                 isBreaking = isGoingBackward = isPressingBreak = false;
@@ -414,7 +416,8 @@ void BikeControllerAbstract::ApplySkin(int bodySet, int headSet, int legSet, int
     if (EquipmentData::Instance == nullptr) return;
     const EquipmentData& data = *EquipmentData::Instance;
     auto put = [&](size_t part, const engine::Sprite* sprite) {
-        if (part < bodyParts.size() && bodyParts[part] != nullptr && sprite != nullptr) bodyParts[part]->sprite = sprite;
+        if (part < bodyParts.size() && bodyParts[part] != nullptr && sprite != nullptr)
+            bodyParts[part]->sprite = sprite;
     };
     // A negative set leaves those parts as they are (an empty equipment slot).
     if (bodySet >= 0) {
@@ -433,7 +436,8 @@ void BikeControllerAbstract::ApplySkin(int bodySet, int headSet, int legSet, int
         put(7, legs.foot);
         put(9, legs.foot);
     }
-    if (bikeSet >= 0 && bikeSR != nullptr && data.Get(bikeSet).bike != nullptr) bikeSR->sprite = data.Get(bikeSet).bike;
+    if (bikeSet >= 0 && bikeSR != nullptr && data.Get(bikeSet).bike != nullptr)
+        bikeSR->sprite = data.Get(bikeSet).bike;
 }
 
 void BikeControllerAbstract::PrepareSkin() {
@@ -509,7 +513,8 @@ void BikeControllerAbstract::OnDamaged(engine::Component* sender, engine::GameOb
         damageTaken *= 2.0f;
     }
     const engine::Color numberColor =
-        poison ? poisonColor : (target == "Player" ? engine::Color::White() : engine::Color{0.9f, 0.1f, 0.1f, 1.0f});
+        poison ? poisonColor
+               : (target == "Player" ? engine::Color::White() : engine::Color{0.9f, 0.1f, 0.1f, 1.0f});
     ShowFloatingNumber(static_cast<int>(damageTaken), numberColor);
     currentHealth -= damageTaken;
     if (currentHealth < 1.0f) currentHealth = 0.0f;
@@ -589,7 +594,8 @@ void BikeControllerAbstract::StatusCountdowns(float dt) {
             slowRatio = 1.0f;
             Stop(freezePS);
             if (freezePS != nullptr) {
-                if (engine::Transform* ice = freezePS->transform()->GetChild(1)) ice->gameObject()->SetActive(false);
+                if (engine::Transform* ice = freezePS->transform()->GetChild(1))
+                    ice->gameObject()->SetActive(false);
             }
             for (engine::GameObject* o : freezeObjs) o->SetActive(false);
         });
@@ -622,40 +628,41 @@ void BikeControllerAbstract::ReleaseShield() {
 
 void BikeControllerAbstract::UseBooster(int id) {
     switch (id) {
-        case 0:
-            currentHealth = std::min(maxHealth, currentHealth + 0.2f * maxHealth);
+    case 0:
+        currentHealth = std::min(maxHealth, currentHealth + 0.2f * maxHealth);
+        GameUI::Instance->UpdatePlayerStats();
+        Play(heartPS);
+        if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(SFX::upgradeheart, 1.0f, 0.0f);
+        break;
+    case 1:
+        shieldDuration = boosterShieldTime;
+        ShieldUp();
+        break;
+    case 2:
+        AttachWeapon(WeaponManager::Instance->Get(Rand().Range(0, 7)));
+        break;
+    case 3:
+        Play(energyPS);
+        throttleValue = std::min(1.0f, throttleValue + boosterGasAmount);
+        GameUI::Instance->UpdatePlayerStats();
+        PlaySFX(flashCharge);
+        break;
+    case 4:
+        currentHealth = std::min(maxHealth, currentHealth + 0.2f * maxHealth);
+        Play(heartPS);
+        if (target != "Enemy") {
+            if (auto* bot = dynamic_cast<BotController*>(this)) bot->UpdateHealth();
+        } else {
+            if (SoundManager::Instance != nullptr)
+                SoundManager::Instance->PlaySFX(SFX::upgradeheart, 1.0f, 0.0f);
             GameUI::Instance->UpdatePlayerStats();
-            Play(heartPS);
-            if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(SFX::upgradeheart, 1.0f, 0.0f);
-            break;
-        case 1:
-            shieldDuration = boosterShieldTime;
-            ShieldUp();
-            break;
-        case 2:
-            AttachWeapon(WeaponManager::Instance->Get(Rand().Range(0, 7)));
-            break;
-        case 3:
-            Play(energyPS);
-            throttleValue = std::min(1.0f, throttleValue + boosterGasAmount);
-            GameUI::Instance->UpdatePlayerStats();
-            PlaySFX(flashCharge);
-            break;
-        case 4:
-            currentHealth = std::min(maxHealth, currentHealth + 0.2f * maxHealth);
-            Play(heartPS);
-            if (target != "Enemy") {
-                if (auto* bot = dynamic_cast<BotController*>(this)) bot->UpdateHealth();
-            } else {
-                if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(SFX::upgradeheart, 1.0f, 0.0f);
-                GameUI::Instance->UpdatePlayerStats();
-            }
-            break;
-        case 5:
-            if (!isNitroing) StartSequence(DoNitroBoost());
-            break;
-        default:
-            break;
+        }
+        break;
+    case 5:
+        if (!isNitroing) StartSequence(DoNitroBoost());
+        break;
+    default:
+        break;
     }
 }
 
@@ -682,7 +689,9 @@ void BikeControllerAbstract::Dispose(int slot) {
     weapons[static_cast<size_t>(slot)] = nullptr;
 }
 
-bool BikeControllerAbstract::IsWeaponReady(int slot) const { return weapons[static_cast<size_t>(slot)] != nullptr; }
+bool BikeControllerAbstract::IsWeaponReady(int slot) const {
+    return weapons[static_cast<size_t>(slot)] != nullptr;
+}
 
 void BikeControllerAbstract::UsePrimaryWeapon() {
     if (!canPress[3] || slowRatio == 0.0f) return;
@@ -740,8 +749,8 @@ void BikeControllerAbstract::DelayExplode() {
     PlayEffectAt(3, BodyPosition());
     PlayEffectAt(7, BodyPosition());
     if (!explodeSFX.empty() && SoundManager::Instance != nullptr) {
-        SoundManager::Instance->PlaySFX(explodeSFX[static_cast<size_t>(rng.Range(0, static_cast<int>(explodeSFX.size())))],
-                                        1.0f, 0.0f);
+        SoundManager::Instance->PlaySFX(
+            explodeSFX[static_cast<size_t>(rng.Range(0, static_cast<int>(explodeSFX.size())))], 1.0f, 0.0f);
     }
 }
 

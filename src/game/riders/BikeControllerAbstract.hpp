@@ -93,7 +93,8 @@ public:
     const engine::AudioClip* headShotSFX = nullptr;
     const engine::AudioClip* flashCharge = nullptr;
     const engine::AudioClip* flashBoost = nullptr;
-    std::vector<const engine::AudioClip*> bodyHitSFX, bloodSFX, hurtSFX, explodeSFX, hitWhenFrozenSFXs, deadSFXs;
+    std::vector<const engine::AudioClip*> bodyHitSFX, bloodSFX, hurtSFX, explodeSFX, hitWhenFrozenSFXs,
+        deadSFXs;
     engine::ParticleSystem* firePS = nullptr;
     engine::ParticleSystem* poisonPS = nullptr;
     engine::ParticleSystem* freezePS = nullptr;

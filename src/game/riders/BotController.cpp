@@ -31,15 +31,17 @@ using engine::Vector2;
 using engine::Vector3;
 
 const std::array<const char*, 37> BotController::templateNames = {
-    "Scott",   "Jake",     "Cliff",   "Garret", "Johnathan", "Darin",  "Otto",    "Rusty", "Hong",   "Zachary",
-    "Donn",    "Steven",   "Daniel",  "Wilbert", "Lyndon",   "Brett",  "Leif",    "Daron", "Percy",  "Duncan",
-    "Haywood", "Deshawn",  "Val",     "Graig",  "Isidro",    "Boyce",  "Raymon",  "Demetrius", "Brooks", "Kelley",
-    "Stephan", "Numbers",  "Randy",   "Sang",   "Wilber",    "Nigel",  "Milton"};
+    "Scott",  "Jake",    "Cliff",  "Garret",    "Johnathan", "Darin",   "Otto",    "Rusty",
+    "Hong",   "Zachary", "Donn",   "Steven",    "Daniel",    "Wilbert", "Lyndon",  "Brett",
+    "Leif",   "Daron",   "Percy",  "Duncan",    "Haywood",   "Deshawn", "Val",     "Graig",
+    "Isidro", "Boyce",   "Raymon", "Demetrius", "Brooks",    "Kelley",  "Stephan", "Numbers",
+    "Randy",  "Sang",    "Wilber", "Nigel",     "Milton"};
 
 namespace {
 
 ArenaLevelMap* Arena() {
-    if (GameController::Instance == nullptr || GameController::Instance->levelManager == nullptr) return nullptr;
+    if (GameController::Instance == nullptr || GameController::Instance->levelManager == nullptr)
+        return nullptr;
     return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
 }
 
@@ -65,16 +67,21 @@ void BotController::Clear() {
     StopAllSequences();
 }
 
-void BotController::SetUp(Vector3 initPos, const std::string& targetTag) { SetUpCommon(initPos, targetTag, false); }
+void BotController::SetUp(Vector3 initPos, const std::string& targetTag) {
+    SetUpCommon(initPos, targetTag, false);
+}
 
-void BotController::SetUpBoss(Vector3 initPos, const std::string& targetTag) { SetUpCommon(initPos, targetTag, true); }
+void BotController::SetUpBoss(Vector3 initPos, const std::string& targetTag) {
+    SetUpCommon(initPos, targetTag, true);
+}
 
 void BotController::SetUpCommon(Vector3 initPos, const std::string& targetTag, bool boss) {
     // The pool hands bots out switched off; sequences and timers need the object on.
     gameObject()->SetActive(true);
     Clear();
     isBoss = boss;
-    std::string name = templateNames[static_cast<size_t>(Rand().Range(0, static_cast<int>(templateNames.size())))];
+    std::string name =
+        templateNames[static_cast<size_t>(Rand().Range(0, static_cast<int>(templateNames.size())))];
     if (boss) name += " THE BADASS";
     const engine::Color color = engine::Color::HSVToRGB(Rand().value(), 1.0f, 1.0f);
     info = PlayerInfo(name, color, config.icon);
@@ -138,7 +145,8 @@ Vector3 BotController::PlayerBodyPosition() const { return PlayerController::Ins
 
 float BotController::Distance(Vector3 from, Vector3 to) const {
     const ArenaLevelMap* arena = Arena();
-    const float playerBase = arena != nullptr ? arena->GetGoalDistance(PlayerController::Instance->currentRound) : 0.0f;
+    const float playerBase =
+        arena != nullptr ? arena->GetGoalDistance(PlayerController::Instance->currentRound) : 0.0f;
     const float botBase = arena != nullptr ? arena->GetGoalDistance(currentRound) : 0.0f;
     return (to.x + playerBase) - (from.x + botBase);
 }
@@ -209,8 +217,10 @@ void BotController::CheckFront() {
     if (checkTimer2 > 0.0f) {
         checkTimer2 -= time().deltaTime;
     } else {
-        const engine::RaycastHit2D a = physics->Raycast({pos.x + 1.0f, pos.y + 2.0f}, {0.0f, -1.0f}, 4.0f, groundMask);
-        const engine::RaycastHit2D b = physics->Raycast({pos.x, pos.y + 1.0f}, {0.0f, -1.0f}, 5.0f, groundMask);
+        const engine::RaycastHit2D a =
+            physics->Raycast({pos.x + 1.0f, pos.y + 2.0f}, {0.0f, -1.0f}, 4.0f, groundMask);
+        const engine::RaycastHit2D b =
+            physics->Raycast({pos.x, pos.y + 1.0f}, {0.0f, -1.0f}, 5.0f, groundMask);
         const float angleA = AngleFromUp(a);
         const float angleB = AngleFromUp(b);
         if ((angleA < 6.0f || std::fabs(angleA - angleB) > 30.0f) && a &&
@@ -237,7 +247,8 @@ void BotController::CheckFront() {
     }
     checkTimer = 0.1f;
     const Vector2 center{pos.x + frontVector.x, pos.y + frontVector.y};
-    const int found = physics->OverlapCircleAll(center, 2.0f, aroundObjs.data(), static_cast<int>(aroundObjs.size()), mask);
+    const int found =
+        physics->OverlapCircleAll(center, 2.0f, aroundObjs.data(), static_cast<int>(aroundObjs.size()), mask);
     for (int i = 0; i < found; ++i) {
         engine::Collider2D* other = aroundObjs[static_cast<size_t>(i)];
         engine::GameObject* o = other->gameObject();
@@ -335,7 +346,9 @@ Sequence BotController::DoKickStart(bool justCatchUp) {
     overwriteAction = true;
     const KickRestore restore{*this, throttleConsumeValue, maxThrottleRatio};
     // A table row that leaves the chase values at 0 would divide by zero; treat it as 1.
-    const float rate = justCatchUp ? 7.0f : (config.chaseThrottleConsumeRate > 0.0f ? config.chaseThrottleConsumeRate : 1.0f);
+    const float rate =
+        justCatchUp ? 7.0f
+                    : (config.chaseThrottleConsumeRate > 0.0f ? config.chaseThrottleConsumeRate : 1.0f);
     throttleConsumeValue /= rate;
     maxThrottleRatio = justCatchUp ? 2.5f : config.chaseMaxThrottleRatio;
     float aim = justCatchUp ? -5.0f : config.chaseDistance;
@@ -350,7 +363,8 @@ Sequence BotController::DoKickStart(bool justCatchUp) {
         CheckFront();
         co_await NextFrame();
     }
-    while (throttleValue > 0.0f && Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
+    while (throttleValue > 0.0f &&
+           Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
         CheckFront();
         if (!isThrottling) SpeedUp();
         co_await NextFrame();
@@ -360,7 +374,8 @@ Sequence BotController::DoKickStart(bool justCatchUp) {
     throttleValue = 0.0f;
     overwriteAction = false;
     if (engine::Log::Enabled(engine::LogLevel::Debug)) {
-        engine::Log::Debug("KICK START DONE " + std::to_string(maxThrottleRatio) + (isThrottling ? " boosting" : " idle"));
+        engine::Log::Debug("KICK START DONE " + std::to_string(maxThrottleRatio) +
+                           (isThrottling ? " boosting" : " idle"));
     }
 }
 
@@ -373,7 +388,8 @@ Sequence BotController::DoKickStartTutorial() {
     isThrottling = false;
     throttleValue = maxThrottleValue;
     co_await engine::WaitUntil([this] { return isGround; });
-    while (throttleValue > 0.0f && Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
+    while (throttleValue > 0.0f &&
+           Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
         CheckFront();
         if (!isThrottling) SpeedUp();
         co_await NextFrame();
@@ -498,7 +514,8 @@ Sequence BotController::DoWaitForPlayer() {
     co_await engine::Seconds(Rand().Range(0.0f, 1.0f));
     PlayerController& player = *PlayerController::Instance;
     if (player.currentRound < currentRound) {
-        engine::Log::Debug("WAIT " + std::to_string(player.currentRound) + " " + std::to_string(currentRound));
+        engine::Log::Debug("WAIT " + std::to_string(player.currentRound) + " " +
+                           std::to_string(currentRound));
         Break();
     }
     while (player.currentRound < currentRound) {
@@ -534,7 +551,8 @@ void BotController::Dead() {
     BikeControllerAbstract::Dead();
     if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayCoinClip(1.0f);
     if (EffectManager::Instance != nullptr) {
-        if (EffectAbstract* burst = EffectManager::Instance->Get(6)) burst->Active(BodyPosition() + Vector3{0.0f, 0.3f, 0.0f});
+        if (EffectAbstract* burst = EffectManager::Instance->Get(6))
+            burst->Active(BodyPosition() + Vector3{0.0f, 0.3f, 0.0f});
     }
     if (ArenaLevelMap* arena = Arena()) arena->OnKill(this);
     if (healthBarObj != nullptr) healthBarObj->SetActive(false);

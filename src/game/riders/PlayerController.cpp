@@ -73,7 +73,8 @@ void PlayerController::OnGrounded() { CameraFlow::Instance->ResetZoom(); }
 void PlayerController::Dead() {
     if (isDead) return;
     BikeControllerAbstract::Dead();
-    if (LevelMap* map = GameController::Instance->levelManager->selectedLevelMap) map->Check(this, gameObject());
+    if (LevelMap* map = GameController::Instance->levelManager->selectedLevelMap)
+        map->Check(this, gameObject());
     GameController::Instance->BulletTime(stickmanRb, false);
 }
 

@@ -98,7 +98,8 @@ constexpr Vector2 kGrip{1.0f, 0.92f};
 // see a step before the front wheel meets it, and a duck tilts the bike about its middle.
 constexpr Vector2 kArt{-0.55f, 0.0f};
 
-GameObject* Child(engine::Scene& scene, GameObject* parent, const char* name, Vector2 at = {}, float angle = 0.0f) {
+GameObject* Child(engine::Scene& scene, GameObject* parent, const char* name, Vector2 at = {},
+                  float angle = 0.0f) {
     GameObject* go = scene.CreateObject(name, parent);
     go->transform().SetLocalPose({at.x, at.y, 0.0f}, angle);
     return go;
@@ -122,7 +123,8 @@ engine::HingeJoint2D* Hinge(GameObject* on, Rigidbody2D* to, Vector2 anchor, flo
     return joint;
 }
 
-engine::SpriteRenderer* Look(engine::Scene& scene, GameObject* on, const engine::Sprite* sprite, int sorting) {
+engine::SpriteRenderer* Look(engine::Scene& scene, GameObject* on, const engine::Sprite* sprite,
+                             int sorting) {
     GameObject* look = Child(scene, on, "Look");
     auto* sr = look->AddComponent<engine::SpriteRenderer>();
     sr->sprite = sprite;
@@ -212,7 +214,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     // sag under the bike's weight at this gravity. Neither drags: the drive sets the
     // speed, and friction would only eat into it.
     for (Vector2 axle : {kRearAxle, kFrontAxle}) {
-        GameObject* shape = Child(scene, frame, axle.x > 0.5f ? "FrontWheelCollider" : "RearWheelCollider", axle);
+        GameObject* shape =
+            Child(scene, frame, axle.x > 0.5f ? "FrontWheelCollider" : "RearWheelCollider", axle);
         shape->tag = "Wheel" + side;
         shape->layer = GameLayers::Rider;
         auto* circle = shape->AddComponent<engine::CircleCollider2D>();
@@ -259,7 +262,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     std::array<engine::HingeJoint2D*, 2> holders{};
     const Vector2 holderAt[2] = {{1.12f, 0.78f}, {-0.12f, 0.72f}};
     for (int slot = 0; slot < 2; ++slot) {
-        GameObject* holder = Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
+        GameObject* holder =
+            Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
         Body(holder, 0.05f);
         holders[static_cast<size_t>(slot)] = Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
         engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
@@ -278,7 +282,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     engine::ParticleSystem* poison = Effect(scene, effects, "Poison", {0.55f, 0.9f}, options);
     engine::ParticleSystem* freeze = Effect(scene, effects, "Freeze", {0.55f, 0.6f}, options);
     Child(scene, freeze->gameObject(), "Sparkle");  // child 0 of the freeze effect
-    GameObject* ice = Child(scene, freeze->gameObject(), "IceBlock", {-0.55f, -0.6f});  // child 1: the ice block
+    GameObject* ice =
+        Child(scene, freeze->gameObject(), "IceBlock", {-0.55f, -0.6f});  // child 1: the ice block
     auto* iceSR = ice->AddComponent<engine::SpriteRenderer>();
     iceSR->sprite = art.Find("ice_block");
     iceSR->sortingOrder = 30;

@@ -68,7 +68,8 @@ void GameUI::UpdateTarget(LevelMap* levelMap, bool isFinish) {
     if (isFinish) {
         roundLabel = "FINISH";
     } else {
-        roundLabel = "ROUND " + std::to_string(arena->currentRound + 1) + "/" + std::to_string(arena->GetTotalRound());
+        roundLabel =
+            "ROUND " + std::to_string(arena->currentRound + 1) + "/" + std::to_string(arena->GetTotalRound());
     }
 }
 
@@ -91,7 +92,9 @@ void GameUI::ActiveArenaStartTimer() {
     redBorderAlpha = 1.0f;
 }
 
-void GameUI::UpdateArenaStartTimer(float t) { startTimerText = std::to_string(static_cast<int>(std::lround(t))); }
+void GameUI::UpdateArenaStartTimer(float t) {
+    startTimerText = std::to_string(static_cast<int>(std::lround(t)));
+}
 void GameUI::SetRedBorderImgAlpha(float alpha) { redBorderAlpha = alpha; }
 
 void GameUI::HideArenaStartTimer() {

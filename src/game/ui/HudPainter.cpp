@@ -49,7 +49,9 @@ TextStyle Style(float size, Color color, bool bold = true, TextAlign align = Tex
     return s;
 }
 
-bool Inside(const RectF& r, Vector2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+bool Inside(const RectF& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
 
 ArenaLevelMap* Arena() {
     if (GameController::Instance == nullptr) return nullptr;
@@ -76,9 +78,9 @@ void HudPainter::Start() {
     }
     homeLevel_ = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
     touch_ = {
-        {{170, 900}, 95, "touch.brake", "BRAKE", false},  {{390, 930}, 95, "touch.duck", "DUCK", false},
-        {{1530, 930}, 95, "touch.jump", "JUMP", false},   {{1750, 900}, 105, "touch.throttle", "BOOST", false},
-        {{1590, 700}, 70, "touch.fire1", "FIRE", false},  {{1770, 660}, 70, "touch.fire2", "FIRE 2", false},
+        {{170, 900}, 95, "touch.brake", "BRAKE", false}, {{390, 930}, 95, "touch.duck", "DUCK", false},
+        {{1530, 930}, 95, "touch.jump", "JUMP", false},  {{1750, 900}, 105, "touch.throttle", "BOOST", false},
+        {{1590, 700}, 70, "touch.fire1", "FIRE", false}, {{1770, 660}, 70, "touch.fire2", "FIRE 2", false},
     };
 }
 
@@ -121,7 +123,8 @@ bool HudPainter::TouchControlsVisible() const {
 Vector2 HudPainter::ToCanvas(Vector2 window) const {
     if (toCanvas) return toCanvas(window);
     const Vector2 size = input_ != nullptr ? input_->windowSize() : Vector2{1920, 1080};
-    return {window.x * CanvasPainter::kWidth / std::max(1.0f, size.x), window.y * CanvasPainter::kHeight / std::max(1.0f, size.y)};
+    return {window.x * CanvasPainter::kWidth / std::max(1.0f, size.x),
+            window.y * CanvasPainter::kHeight / std::max(1.0f, size.y)};
 }
 
 void HudPainter::BuildButtons(Screen s) {
@@ -132,7 +135,8 @@ void HudPainter::BuildButtons(Screen s) {
     const float w = 340.0f;
     const float h = 96.0f;
     auto row = [&](std::vector<std::pair<std::string, std::function<void()>>> items, float y) {
-        const float total = static_cast<float>(items.size()) * w + static_cast<float>(items.size() - 1) * 40.0f;
+        const float total =
+            static_cast<float>(items.size()) * w + static_cast<float>(items.size() - 1) * 40.0f;
         float x = (CanvasPainter::kWidth - total) / 2.0f;
         for (size_t i = 0; i < items.size(); ++i) {
             buttons_.push_back({{x, y, w, h}, items[i].first, items[i].second, i == 0 ? kAccent : kBlue});
@@ -140,25 +144,35 @@ void HudPainter::BuildButtons(Screen s) {
         }
     };
     switch (s) {
-        case Screen::Home:
-            row({{"PLAY", [this] { Controller::Instance->PlayChallenge(homeLevel_ - 1); }}}, 760.0f);
-            break;
-        case Screen::Pause:
-            row({{"RESUME", [this] { ResumeGame(); }},
-                 {"RETRY", [this, gc] { paused_ = false; gc->Retry(); }},
-                 {"HOME", [this, gc] { paused_ = false; gc->Close(); }}},
-                640.0f);
-            break;
-        case Screen::Result:
-            if (GameUI::Instance->result == GameUI::Result::Won) {
-                row({{"NEXT", [gc] { gc->NextLevel(); }}, {"RETRY", [gc] { gc->Retry(); }}, {"HOME", [gc] { gc->Close(); }}},
-                    800.0f);
-            } else {
-                row({{"RETRY", [gc] { gc->Retry(); }}, {"HOME", [gc] { gc->Close(); }}}, 800.0f);
-            }
-            break;
-        default:
-            break;
+    case Screen::Home:
+        row({{"PLAY", [this] { Controller::Instance->PlayChallenge(homeLevel_ - 1); }}}, 760.0f);
+        break;
+    case Screen::Pause:
+        row({{"RESUME", [this] { ResumeGame(); }},
+             {"RETRY",
+              [this, gc] {
+                  paused_ = false;
+                  gc->Retry();
+              }},
+             {"HOME",
+              [this, gc] {
+                  paused_ = false;
+                  gc->Close();
+              }}},
+            640.0f);
+        break;
+    case Screen::Result:
+        if (GameUI::Instance->result == GameUI::Result::Won) {
+            row({{"NEXT", [gc] { gc->NextLevel(); }},
+                 {"RETRY", [gc] { gc->Retry(); }},
+                 {"HOME", [gc] { gc->Close(); }}},
+                800.0f);
+        } else {
+            row({{"RETRY", [gc] { gc->Retry(); }}, {"HOME", [gc] { gc->Close(); }}}, 800.0f);
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -214,61 +228,61 @@ void HudPainter::Update() {
     const engine::Input& in = *input_;
     const double now = time().unscaledTime;
     switch (s) {
-        case Screen::Home: {
-            const int unlocked = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
-            if (in.GetActionDown(left_)) homeLevel_ = std::max(1, homeLevel_ - 1);
-            if (in.GetActionDown(right_)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
-            for (int i = 0; i < in.pointerCount(); ++i) {
-                const engine::Pointer& p = in.GetPointer(i);
-                if (!p.releasedThisFrame) continue;
-                const Vector2 at = ToCanvas(p.position);
-                if (Inside({560, 520, 120, 120}, at)) homeLevel_ = std::max(1, homeLevel_ - 1);
-                if (Inside({1240, 520, 120, 120}, at)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
-            }
-            homeLevel_ = std::clamp(homeLevel_, 1, unlocked);
-            if (in.GetActionDown(back_)) {
-                if (now < quitArmedUntil_) {
-                    quitRequested = true;
-                } else {
-                    quitArmedUntil_ = now + 2.0;
-                }
-            }
-            if (in.GetActionDown(confirm_)) {
-                Controller::Instance->PlayChallenge(homeLevel_ - 1);
-                return;
-            }
-            HandleButtons();
-            break;
+    case Screen::Home: {
+        const int unlocked = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
+        if (in.GetActionDown(left_)) homeLevel_ = std::max(1, homeLevel_ - 1);
+        if (in.GetActionDown(right_)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
+        for (int i = 0; i < in.pointerCount(); ++i) {
+            const engine::Pointer& p = in.GetPointer(i);
+            if (!p.releasedThisFrame) continue;
+            const Vector2 at = ToCanvas(p.position);
+            if (Inside({560, 520, 120, 120}, at)) homeLevel_ = std::max(1, homeLevel_ - 1);
+            if (Inside({1240, 520, 120, 120}, at)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
         }
-        case Screen::Race:
-            if ((in.GetActionDown(back_) || in.GetActionDown(pause_)) && GameUI::Instance->canBack) PauseGame();
-            HandleTouchControls();
-            break;
-        case Screen::Pause:
-            if (in.GetActionDown(back_) || in.GetActionDown(pause_)) {
-                ResumeGame();
-                return;
+        homeLevel_ = std::clamp(homeLevel_, 1, unlocked);
+        if (in.GetActionDown(back_)) {
+            if (now < quitArmedUntil_) {
+                quitRequested = true;
+            } else {
+                quitArmedUntil_ = now + 2.0;
             }
-            if (in.GetActionDown(retry_)) {
-                paused_ = false;
-                GameController::Instance->Retry();
-                return;
-            }
-            HandleButtons();
-            break;
-        case Screen::Result:
-            if (in.GetActionDown(retry_)) {
-                GameController::Instance->Retry();
-                return;
-            }
-            if (in.GetActionDown(back_)) {
-                GameController::Instance->Close();
-                return;
-            }
-            HandleButtons();
-            break;
-        case Screen::None:
-            break;
+        }
+        if (in.GetActionDown(confirm_)) {
+            Controller::Instance->PlayChallenge(homeLevel_ - 1);
+            return;
+        }
+        HandleButtons();
+        break;
+    }
+    case Screen::Race:
+        if ((in.GetActionDown(back_) || in.GetActionDown(pause_)) && GameUI::Instance->canBack) PauseGame();
+        HandleTouchControls();
+        break;
+    case Screen::Pause:
+        if (in.GetActionDown(back_) || in.GetActionDown(pause_)) {
+            ResumeGame();
+            return;
+        }
+        if (in.GetActionDown(retry_)) {
+            paused_ = false;
+            GameController::Instance->Retry();
+            return;
+        }
+        HandleButtons();
+        break;
+    case Screen::Result:
+        if (in.GetActionDown(retry_)) {
+            GameController::Instance->Retry();
+            return;
+        }
+        if (in.GetActionDown(back_)) {
+            GameController::Instance->Close();
+            return;
+        }
+        HandleButtons();
+        break;
+    case Screen::None:
+        break;
     }
     if (s != Screen::Race) {
         // Touch buttons let go when their screen goes.
@@ -293,7 +307,8 @@ void HudPainter::PaintStar(CanvasPainter& p, Vector2 c, float r, bool filled) {
     engine::Shape star;
     star.type = engine::ShapeType::Polygon;
     star.points = pts;
-    star.style = engine::ShapeStyle::Outlined(filled ? kGold : Color{0.25f, 0.27f, 0.33f, 1.0f}, kInk, r * 0.09f);
+    star.style =
+        engine::ShapeStyle::Outlined(filled ? kGold : Color{0.25f, 0.27f, 0.33f, 1.0f}, kInk, r * 0.09f);
     p.list().AddShape(star);
 }
 
@@ -304,24 +319,31 @@ void HudPainter::PaintButtons(CanvasPainter& p) {
         RectF shadow = b.rect;
         shadow.y += 8;
         p.FillRoundedRect(shadow, 26, {0, 0, 0, 0.35f});
-        p.RoundedRect(b.rect, 26, engine::ShapeStyle::Outlined(b.color, focus ? Color::White() : kInk, focus ? 6.0f : 4.0f));
+        p.RoundedRect(
+            b.rect, 26,
+            engine::ShapeStyle::Outlined(b.color, focus ? Color::White() : kInk, focus ? 6.0f : 4.0f));
         p.Text(b.label, {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2}, Style(46, Color::White()));
     }
 }
 
 void HudPainter::Paint(CanvasPainter& p) {
     switch (screen()) {
-        case Screen::Home: PaintHome(p); break;
-        case Screen::Race: PaintRace(p); break;
-        case Screen::Pause:
-            PaintRace(p);
-            PaintPause(p);
-            break;
-        case Screen::Result:
-            PaintRace(p);
-            PaintResult(p);
-            break;
-        case Screen::None: break;
+    case Screen::Home:
+        PaintHome(p);
+        break;
+    case Screen::Race:
+        PaintRace(p);
+        break;
+    case Screen::Pause:
+        PaintRace(p);
+        PaintPause(p);
+        break;
+    case Screen::Result:
+        PaintRace(p);
+        PaintResult(p);
+        break;
+    case Screen::None:
+        break;
     }
 }
 
@@ -342,8 +364,11 @@ void HudPainter::PaintRace(CanvasPainter& p) {
 
     // Health and gas.
     if (player != nullptr) {
-        const float hp = player->maxHealth > 0 ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f) : 0.0f;
-        const float gas = player->maxThrottleValue > 0 ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f) : 0.0f;
+        const float hp =
+            player->maxHealth > 0 ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f) : 0.0f;
+        const float gas = player->maxThrottleValue > 0
+                              ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f)
+                              : 0.0f;
         p.FillRoundedRect({40, 34, 440, 118}, 20, kPanel);
         p.Text(PrefInfo::GetName(), {62, 62}, Style(30, Color::White(), true, TextAlign::Left));
         p.FillRoundedRect({62, 84, 396, 24}, 12, {0.2f, 0.05f, 0.05f, 1});
@@ -359,14 +384,17 @@ void HudPainter::PaintRace(CanvasPainter& p) {
         const float y = 190.0f;
         p.FillRoundedRect({x0 - 10, y - 12, width + 20, 24}, 12, kPanel);
         for (float mark : ui.triggerMarks) {
-            const float fx = x0 + width * std::clamp(mark / std::max(1.0f, arena->GetGoalDistance()), 0.0f, 1.0f);
+            const float fx =
+                x0 + width * std::clamp(mark / std::max(1.0f, arena->GetGoalDistance()), 0.0f, 1.0f);
             p.FillRect({fx - 2, y - 10, 4, 20}, {1, 1, 1, 0.5f});
         }
         p.Text("FINISH", {x0 + width + 20, y}, Style(26, Color::White(), true, TextAlign::Left));
         for (BikeControllerAbstract* r : ui.riders) {
             if (r == nullptr || !r->gameObject()->activeSelf() || r->isDead) continue;
             if (r->currentRound != player->currentRound) continue;
-            const float fx = x0 + width * std::clamp(r->BodyPosition().x / std::max(1.0f, arena->GetGoalDistance()), 0.0f, 1.0f);
+            const float fx =
+                x0 + width * std::clamp(r->BodyPosition().x / std::max(1.0f, arena->GetGoalDistance()), 0.0f,
+                                        1.0f);
             const bool me = r == player;
             p.Circle({fx, y}, me ? 17.0f : 13.0f,
                      engine::ShapeStyle::Outlined(me ? Color::White() : r->info.color, kInk, 3.0f));
@@ -422,16 +450,21 @@ void HudPainter::PaintHome(CanvasPainter& p) {
     const int stars = PrefInfo::StarsOf(PrefInfo::GetLevelStats(homeLevel_));
     for (int i = 0; i < 3; ++i) PaintStar(p, {900.0f + 60.0f * static_cast<float>(i), 615}, 24, i < stars);
     const int unlocked = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
-    p.Circle({620, 580}, 50, engine::ShapeStyle::Outlined(homeLevel_ > 1 ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
+    p.Circle({620, 580}, 50,
+             engine::ShapeStyle::Outlined(homeLevel_ > 1 ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
     p.Text("<", {620, 580}, Style(60, Color::White()));
-    p.Circle({1300, 580}, 50,
-             engine::ShapeStyle::Outlined(homeLevel_ < unlocked ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
+    p.Circle(
+        {1300, 580}, 50,
+        engine::ShapeStyle::Outlined(homeLevel_ < unlocked ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
     p.Text(">", {1300, 580}, Style(60, Color::White()));
-    std::snprintf(buf, sizeof buf, "%d of %d levels open  -  coins %d", unlocked, TotalLevels(), PrefInfo::GetCoin());
+    std::snprintf(buf, sizeof buf, "%d of %d levels open  -  coins %d", unlocked, TotalLevels(),
+                  PrefInfo::GetCoin());
     p.Text(buf, {960, 700}, Style(34, Color::White(), false));
     PaintButtons(p);
-    p.Text("Arrows / A-D choose  -  Enter plays  -  Esc twice quits", {960, 1010}, Style(28, {1, 1, 1, 0.7f}, false));
-    if (time().unscaledTime < quitArmedUntil_) p.Text("Press Esc again to quit", {960, 940}, Style(40, kAccent));
+    p.Text("Arrows / A-D choose  -  Enter plays  -  Esc twice quits", {960, 1010},
+           Style(28, {1, 1, 1, 0.7f}, false));
+    if (time().unscaledTime < quitArmedUntil_)
+        p.Text("Press Esc again to quit", {960, 940}, Style(40, kAccent));
 }
 
 void HudPainter::PaintPause(CanvasPainter& p) {
@@ -451,9 +484,13 @@ void HudPainter::PaintResult(CanvasPainter& p) {
     std::snprintf(buf, sizeof buf, "LEVEL %d", ui.level);
     p.Text(buf, {960, 390}, Style(44, Color::White()));
     if (won) {
-        for (int i = 0; i < 3; ++i) PaintStar(p, {820.0f + 140.0f * static_cast<float>(i), 500}, 58, ui.resultStarFlags[static_cast<size_t>(i)]);
+        for (int i = 0; i < 3; ++i)
+            PaintStar(p, {820.0f + 140.0f * static_cast<float>(i), 500}, 58,
+                      ui.resultStarFlags[static_cast<size_t>(i)]);
         const char* labels[3] = {"WIN", "KILLS", "HEALTH"};
-        for (int i = 0; i < 3; ++i) p.Text(labels[i], {820.0f + 140.0f * static_cast<float>(i), 580}, Style(24, Color::White(), false));
+        for (int i = 0; i < 3; ++i)
+            p.Text(labels[i], {820.0f + 140.0f * static_cast<float>(i), 580},
+                   Style(24, Color::White(), false));
     } else {
         p.Text("We have a winner and it's not YOU", {960, 500}, Style(40, Color::White(), false));
     }

@@ -12,7 +12,8 @@ namespace {
 // Records every callback it receives into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string id = "r") : log(journal), tag_(std::move(id)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string id = "r")
+        : log(journal), tag_(std::move(id)) {}
     std::vector<std::string>* log;
     std::string tag_;
     void Awake() override { Add("Awake"); }
@@ -40,8 +41,9 @@ TEST(SceneLifecycle, FirstFrameRunsCallbacksInOrder) {
         l->push_back("seq.frame");
     }(&log));
     scene.Frame(0.02f);  // exactly one fixed step
-    const std::vector<std::string> expected = {
-        "r.Awake", "r.OnEnable", "seq.begin", "r.Start", "r.FixedUpdate", "r.Update", "seq.frame", "invoke", "r.LateUpdate"};
+    const std::vector<std::string> expected = {"r.Awake",   "r.OnEnable",    "seq.begin",
+                                               "r.Start",   "r.FixedUpdate", "r.Update",
+                                               "seq.frame", "invoke",        "r.LateUpdate"};
     EXPECT_EQ(log, expected);
 }
 

@@ -35,12 +35,13 @@ constexpr size_t kPartShapeBudget = 12;
 constexpr size_t kBikeShapeBudget = 40;
 constexpr size_t kBackdropShapeBudget = 80;
 
-const char* const kSceneryTypes[] = {"rock", "bush",  "tree", "cactus",  "sign", "flag",
-                                     "crate", "lamp", "fence", "pine", "crystal", "skull"};
+const char* const kSceneryTypes[] = {"rock",  "bush", "tree",  "cactus", "sign",    "flag",
+                                     "crate", "lamp", "fence", "pine",   "crystal", "skull"};
 
-const char* const kSingles[] = {"wheel",          "wheel_boss",     "finish_gate", "start_line",   "round_flag",
-                                "healthbar_frame", "healthbar_fill", "boss_badge", "bot_badge",    "shield_bubble",
-                                "ice_block",      "mud_splat",      "ice_crystal"};
+const char* const kSingles[] = {"wheel",      "wheel_boss",      "finish_gate",    "start_line",
+                                "round_flag", "healthbar_frame", "healthbar_fill", "boss_badge",
+                                "bot_badge",  "shield_bubble",   "ice_block",      "mud_splat",
+                                "ice_crystal"};
 
 struct Backdrop {
     const char* suffix;
@@ -84,16 +85,18 @@ protected:
         if (std::optional<ContentError> e = art->LoadFile(kContent + "/art.json")) artError = e->ToString();
 
         sets = new std::vector<SkinSet>();
-        std::optional<ContentError> e = engine::ReadJsonFile(kContent + "/skins.json", [](const JsonReader& root) {
-            root.ExpectOnlyKeys({"sets"});
-            for (const JsonReader& s : root.ReqArray("sets", 1).Elements()) {
-                s.ExpectOnlyKeys({"name", "head", "body", "arm", "hand", "leg", "foot", "bike"});
-                SkinSet set;
-                set.name = s.Req<std::string>("name");
-                for (size_t i = 0; i < set.parts.size(); ++i) set.parts[i] = SpriteLoader::Parse(s.Child(kPartNames[i]));
-                sets->push_back(std::move(set));
-            }
-        });
+        std::optional<ContentError> e =
+            engine::ReadJsonFile(kContent + "/skins.json", [](const JsonReader& root) {
+                root.ExpectOnlyKeys({"sets"});
+                for (const JsonReader& s : root.ReqArray("sets", 1).Elements()) {
+                    s.ExpectOnlyKeys({"name", "head", "body", "arm", "hand", "leg", "foot", "bike"});
+                    SkinSet set;
+                    set.name = s.Req<std::string>("name");
+                    for (size_t i = 0; i < set.parts.size(); ++i)
+                        set.parts[i] = SpriteLoader::Parse(s.Child(kPartNames[i]));
+                    sets->push_back(std::move(set));
+                }
+            });
         if (e) skinsError = e->ToString();
 
         chapters = new std::vector<Chapter>();
@@ -152,7 +155,8 @@ TEST_F(ContentArtTest, LibraryHoldsEveryNamedSprite) {
     for (const char* type : kSceneryTypes)
         for (int v = 0; v < 3; ++v) names.push_back(SceneryName(type, v));
     for (int c = 1; c <= kChapterCount; ++c)
-        for (const char* part : {"_far", "_near", "_sky_deco"}) names.push_back("bg" + std::to_string(c) + part);
+        for (const char* part : {"_far", "_near", "_sky_deco"})
+            names.push_back("bg" + std::to_string(c) + part);
     for (const std::string& name : names) {
         ASSERT_TRUE(art->Contains(name)) << name;
         EXPECT_FALSE(Art(name).isEmpty()) << name;
@@ -223,7 +227,7 @@ TEST_F(ContentArtTest, SkinPartsCoverTheirJoints) {
         float maxY;  // ... and at least this far up
     };
     const Reach reaches[] = {
-        {"head", 0, 0.0f, 0.3f},  {"body", 1, 0.0f, 0.5f}, {"arm", 2, -0.27f, 0.0f},
+        {"head", 0, 0.0f, 0.3f},   {"body", 1, 0.0f, 0.5f},  {"arm", 2, -0.27f, 0.0f},
         {"hand", 3, -0.28f, 0.0f}, {"leg", 4, -0.33f, 0.0f}, {"foot", 5, -0.34f, 0.0f},
     };
     for (const SkinSet& set : *sets) {

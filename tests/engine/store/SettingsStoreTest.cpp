@@ -95,8 +95,8 @@ protected:
         if (isSame && expected.index() == 1) {
             const float a = std::get<float>(expected);
             const float b = std::get<float>(actual);
-            isSame =
-                (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+            isSame = (std::isnan(a) && std::isnan(b)) ||
+                     std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
         } else if (isSame) {
             isSame = expected == actual;
         }
@@ -268,7 +268,9 @@ TEST_P(SettingsStoreTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SettingsStoreTest, ::testing::ValuesIn(kBackEnds),
-                         [](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BackEnd>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SettingsStoreInstanceTest, DestructorClearsInstanceOnlyWhenItIsThePublishedStore) {
     auto published = std::make_unique<MemorySettingsStore>();

@@ -51,7 +51,8 @@ public:
     ~RawDatabase() { sqlite3_close(db); }
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << sql;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "") << sql;
         sqlite3_free(error);
     }
 

@@ -35,12 +35,16 @@ TEST_P(EveryLevel, AutopilotRidesItToTheLastGoalTheSameWayTwice) {
     const int level = GetParam();
     const RunReport first = RideAlone(level, 7);
     EXPECT_EQ(first.outcome, "win") << first.ToJson();
-    EXPECT_EQ(first.rounds, static_cast<int>(GameFixture::Content()->levels.levels[static_cast<size_t>(level - 1)].rounds.size()));
+    EXPECT_EQ(first.rounds,
+              static_cast<int>(
+                  GameFixture::Content()->levels.levels[static_cast<size_t>(level - 1)].rounds.size()));
     const RunReport second = RideAlone(level, 7);
     EXPECT_EQ(first.ToJson(), second.ToJson());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryLevel, ::testing::Range(1, static_cast<int>(GameFixture::Content()->levels.levels.size()) + 1));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryLevel,
+                         ::testing::Range(1, static_cast<int>(GameFixture::Content()->levels.levels.size()) +
+                                                 1));
 
 TEST(Autopilot, RacesAgainstBotsReproduciblyForASeed) {
     auto race = [](uint64_t seed) {

@@ -5,9 +5,9 @@
 using game::CommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::Parse({"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3",
-                                               "--frames", "120", "--mute", "--autoplay", "--content", "/c",
-                                               "--screenshot", "60:/tmp/a.png", "--windowed"});
+    const CommandLine cl = CommandLine::Parse(
+        {"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3", "--frames", "120", "--mute",
+         "--autoplay", "--content", "/c", "--screenshot", "60:/tmp/a.png", "--windowed"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_TRUE(cl.headless && cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
     EXPECT_EQ(cl.seed, 42u);

@@ -26,7 +26,8 @@ namespace {
 class ArenaTest : public ::testing::Test {
 protected:
     ArenaLevelMap& Map(int level) {
-        return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][static_cast<size_t>(level - 1)]);
+        return *dynamic_cast<ArenaLevelMap*>(
+            GameController::Instance->levelManager->maps[0][static_cast<size_t>(level - 1)]);
     }
     ArenaLevelMap& Start(int level, const std::function<void(ArenaLevelMap&)>& tune = {}) {
         ArenaLevelMap& map = Map(level);
@@ -156,7 +157,8 @@ TEST_F(ArenaTest, TheBossTriggerIsAtAFifthOfTheLastRound) {
 TEST_F(ArenaTest, AGoalReportsEachLivingRiderOnce) {
     arena = &Start(2);
     Goal* goal = arena->goal[0]->gameObject()->GetComponent<Goal>();
-    engine::Collider2D* bike = player().GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>();
+    engine::Collider2D* bike =
+        player().GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>();
     ASSERT_NE(bike, nullptr);
     goal->OnTriggerEnter2D(bike);
     goal->OnTriggerEnter2D(bike);  // bounced: the same rider again
@@ -299,7 +301,8 @@ TEST(ArenaStars, CountedWhenTheWinIsDecidedAndNeverTakenBack) {
         ArenaLevelMap& m = StartIn(fx, 2);
         m.killRequire = 2;
         m.canGen = false;
-        for (int i = 0; i < c.kills && i < static_cast<int>(m.bots.size()) - 1; ++i) m.bots[static_cast<size_t>(i)]->Dead();
+        for (int i = 0; i < c.kills && i < static_cast<int>(m.bots.size()) - 1; ++i)
+            m.bots[static_cast<size_t>(i)]->Dead();
         m.totalKill = c.kills;  // the kill count the win is judged on
         PlayerController& p = *PlayerController::Instance;
         p.currentHealth = p.maxHealth * c.health;
@@ -320,7 +323,8 @@ TEST(ArenaKills, RewardsByBotLevelAndBossAndNoneOnAReplay) {
         bool replay;
         int coins;
     };
-    const Case cases[] = {{true, 4, false, 90}, {false, 2, false, 40}, {false, 0, false, 30}, {true, 4, true, 0}};
+    const Case cases[] = {
+        {true, 4, false, 90}, {false, 2, false, 40}, {false, 0, false, 30}, {true, 4, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
         GameFixture fx;

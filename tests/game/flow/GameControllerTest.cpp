@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/audio/SoundManager.hpp"
 #include "game/app/MasterControl.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
@@ -27,7 +27,8 @@ protected:
     // Starts a numbered level the way the menus do and waits until it is prepared.
     void Start(int level) {
         gc().SetUp(level, false, false);
-        ASSERT_TRUE(fx.StepUntil([&] { return gc().levelManager->selectedLevelMap != nullptr && gc().currentLevel == level; }));
+        ASSERT_TRUE(fx.StepUntil(
+            [&] { return gc().levelManager->selectedLevelMap != nullptr && gc().currentLevel == level; }));
         fx.Step(2);
     }
     GameFixture fx;
@@ -72,7 +73,9 @@ TEST_F(GameControllerTest, FinishLevelAndGameOverAreExclusive) {
     EXPECT_EQ(SoundManager::Instance->CountOf(SFX::lose1) + SoundManager::Instance->CountOf(SFX::lose2), 0);
 
     gc().Retry();
-    ASSERT_TRUE(fx.StepUntil([&] { return !gc().isLevelDone && gc().levelManager->selectedLevelMap->gameObject()->activeSelf(); }));
+    ASSERT_TRUE(fx.StepUntil([&] {
+        return !gc().isLevelDone && gc().levelManager->selectedLevelMap->gameObject()->activeSelf();
+    }));
     fx.Step(2);
     gc().GameOver();
     gc().FinishLevel(kThreeStars);
@@ -226,7 +229,9 @@ TEST(LevelCatalogue, RoundCapsFromTheProfileApplyAtStart) {
     GameFixture fx(o);
     LevelManager& lm = *GameController::Instance->levelManager;
     const auto& maps = lm.maps[0];
-    const auto children = [&](int level) { return maps[static_cast<size_t>(level - 1)]->transform()->childCount(); };
+    const auto children = [&](int level) {
+        return maps[static_cast<size_t>(level - 1)]->transform()->childCount();
+    };
     EXPECT_EQ(maps[1]->GetTotalRound(), 1);
     EXPECT_EQ(maps[4]->GetTotalRound(), std::min(3, children(5)));
     EXPECT_EQ(maps[5]->GetTotalRound(), children(6));  // a cap of 0 is no cap

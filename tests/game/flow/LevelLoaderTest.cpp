@@ -8,7 +8,8 @@ using namespace game;
 namespace {
 
 engine::Result<LevelData> ParseText(const std::string& text) {
-    return engine::ParseJson<LevelData>(text, "levels/bad.json", [](const engine::JsonReader& r) { return LevelLoader::Parse(r); });
+    return engine::ParseJson<LevelData>(text, "levels/bad.json",
+                                        [](const engine::JsonReader& r) { return LevelLoader::Parse(r); });
 }
 
 const char* kGoodRound = R"({"goal": 50, "triggers": [10, 20], "ground": [{"points": [[-30, 0], [80, 0]]}]})";
@@ -48,14 +49,17 @@ TEST(LevelLoader, ReportsFilePathAndReason) {
         {"unknown object type",
          R"({"name": "x", "rounds": [{"goal": 50, "ground": [{"points": [[-30,0],[80,0]]}], "objects": [{"type": "ufo", "x": 1, "y": 0}]}]})",
          "rounds[0].objects[0].type", "ufo"},
-        {"no ground under the goal", R"({"name": "x", "rounds": [{"goal": 90, "ground": [{"points": [[-30,0],[80,0]]}]}]})",
+        {"no ground under the goal",
+         R"({"name": "x", "rounds": [{"goal": 90, "ground": [{"points": [[-30,0],[80,0]]}]}]})",
          "rounds[0].ground", "under the goal"},
-        {"surface running back", R"({"name": "x", "rounds": [{"goal": 50, "ground": [{"points": [[-30,0],[80,0],[70,1]]}]}]})",
+        {"surface running back",
+         R"({"name": "x", "rounds": [{"goal": 50, "ground": [{"points": [[-30,0],[80,0],[70,1]]}]}]})",
          "rounds[0].ground[0].points[2]", "left to right"},
         {"no rounds", R"({"name": "x", "rounds": []})", "rounds", ""},
         {"typo in tuning", R"({"name": "x", "tuning": {"totalBots": 3}, "rounds": [)" + good + "]}",
          "tuning.totalBots", "totalBot"},
-        {"first group larger than the level", R"({"name": "x", "tuning": {"totalBot": 1, "totalFirstBot": 2}, "rounds": [)" + good + "]}",
+        {"first group larger than the level",
+         R"({"name": "x", "tuning": {"totalBot": 1, "totalFirstBot": 2}, "rounds": [)" + good + "]}",
          "tuning", "totalFirstBot"},
     };
     for (const Case& c : cases) {

@@ -14,15 +14,15 @@ TEST(RoundCaps, ParsesUntilTheFirstBadItem) {
     const Case cases[] = {
         {"2-1,5-3", {{2, 1}, {5, 3}}, false},
         {"1-2,2-3,7-1", {{1, 2}, {2, 3}, {7, 1}}, false},
-        {"2-1,abc,5-3", {{2, 1}}, true},         // a bad item ends the parse
-        {"2-1,2-3", {{2, 1}}, true},             // a level listed twice keeps its first cap
-        {"4-2-9", {{4, 2}}, false},              // only the first two parts count
-        {"4", {}, true},                         // an item without "-" ends it
+        {"2-1,abc,5-3", {{2, 1}}, true},  // a bad item ends the parse
+        {"2-1,2-3", {{2, 1}}, true},      // a level listed twice keeps its first cap
+        {"4-2-9", {{4, 2}}, false},       // only the first two parts count
+        {"4", {}, true},                  // an item without "-" ends it
         {"3-1,4,5-2", {{3, 1}}, true},
-        {"", {}, true},                          // the single empty item fails
+        {"", {}, true},  // the single empty item fails
         {"1-x", {}, true},
         {" 6 - 2 ", {{6, 2}}, false},
-        {"1-2,", {{1, 2}}, true},                // a trailing comma is an empty item
+        {"1-2,", {{1, 2}}, true},  // a trailing comma is an empty item
         {"99999999999-1", {}, true},
     };
     for (const Case& c : cases) {

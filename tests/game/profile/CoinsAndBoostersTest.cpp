@@ -19,15 +19,15 @@ protected:
     CoinManager* MakeManager() {
         CoinManager* manager = nullptr;
         {
-        auto scope = scene.Build();
-        engine::GameObject* root = scene.CreateObject("Coins");
-        manager = root->AddComponent<CoinManager>();
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* counter = scene.CreateObject("Counter" + std::to_string(i), root);
-            auto* panel = counter->AddComponent<CoinPanel>();
-            panel->coinTransform = &scene.CreateObject("Icon", counter)->transform();
-            manager->coinPanels.push_back(panel);
-        }
+            auto scope = scene.Build();
+            engine::GameObject* root = scene.CreateObject("Coins");
+            manager = root->AddComponent<CoinManager>();
+            for (int i = 0; i < 3; ++i) {
+                engine::GameObject* counter = scene.CreateObject("Counter" + std::to_string(i), root);
+                auto* panel = counter->AddComponent<CoinPanel>();
+                panel->coinTransform = &scene.CreateObject("Icon", counter)->transform();
+                manager->coinPanels.push_back(panel);
+            }
         }
         scene.Frame(0.0f);  // the counters fill in before the first frame is done
         return manager;

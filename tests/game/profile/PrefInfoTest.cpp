@@ -43,9 +43,12 @@ TEST_F(PrefInfoTest, KeysAndFormatsAreExact) {
         bool isString;
     };
     const Case cases[] = {
-        {"item status", [] { PrefInfo::SetItemStatus(3, EquipmentType::Gloves, true); }, "Equipment_3_Gloves", "1", false},
-        {"item status off", [] { PrefInfo::SetItemStatus(0, EquipmentType::Helmet, false); }, "Equipment_0_Helmet", "0", false},
-        {"worn piece", [] { PrefInfo::SetSelectedEquipment(EquipmentType::Armor, 12); }, "SelectedEquipment_Armor", "12", false},
+        {"item status", [] { PrefInfo::SetItemStatus(3, EquipmentType::Gloves, true); }, "Equipment_3_Gloves",
+         "1", false},
+        {"item status off", [] { PrefInfo::SetItemStatus(0, EquipmentType::Helmet, false); },
+         "Equipment_0_Helmet", "0", false},
+        {"worn piece", [] { PrefInfo::SetSelectedEquipment(EquipmentType::Armor, 12); },
+         "SelectedEquipment_Armor", "12", false},
         {"stats", [] { PrefInfo::SetLevelStats(7, 2, true); }, "Stats_7", "21", true},
         {"stats locked", [] { PrefInfo::SetLevelStats(7, 0, false); }, "Stats_7", "00", true},
         {"upgrade level", [] { PrefInfo::SetLevel("Speed", 4); }, "Level_Speed", "4", false},

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/physics/HingeJoint2D.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelBuilder.hpp"
@@ -29,7 +29,9 @@ protected:
         ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isGround; }, 60));
     }
     PlayerController& p() { return *PlayerController::Instance; }
-    ArenaLevelMap& arena() { return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap); }
+    ArenaLevelMap& arena() {
+        return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+    }
     void Physics(int steps) { fx.Step(steps * 6 / 5 + 1); }
     GameFixture fx;
 };
@@ -103,7 +105,8 @@ TEST_F(RaceTest, RefillPortionsRestartTheBoostWhileTheControlIsHeld) {
     ASSERT_TRUE(r.isThrottling);
     ASSERT_TRUE(fx.StepUntil([&] { return !r.isThrottling; }, 120));  // the tank ran dry
     const float empty = r.throttleValue;
-    ASSERT_TRUE(fx.StepUntil([&] { return r.isThrottling; }, 60 * 4));  // a portion came and the boost restarted
+    ASSERT_TRUE(
+        fx.StepUntil([&] { return r.isThrottling; }, 60 * 4));  // a portion came and the boost restarted
     EXPECT_NEAR(r.throttleValue - empty, 0.2f * r.maxThrottleValue, 0.02f);
 
     // Let go: the boost burns the portion, and the next portion does not restart it.
@@ -258,12 +261,14 @@ TEST(PlayerSetUp, AccelerationAndBoostRatioFollowTheSpeedLevel) {
         float acceleration;
         float ratio;
     };
-    const Case cases[] = {{1, 230.0f, 1.6f}, {2, 235.0f, 1.62f}, {9, 270.0f, 1.76f}, {12, 270.0f, 1.82f},
+    const Case cases[] = {{1, 230.0f, 1.6f},  {2, 235.0f, 1.62f}, {9, 270.0f, 1.76f}, {12, 270.0f, 1.82f},
                           {16, 270.0f, 1.9f}, {20, 270.0f, 1.9f}, {0, 225.0f, 1.58f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speedLevel);
         GameFixture::Options o;
-        o.prepareProfile = [&](engine::SettingsStore& s) { s.SetInt("Level_Speed", std::min(c.speedLevel, 15)); };
+        o.prepareProfile = [&](engine::SettingsStore& s) {
+            s.SetInt("Level_Speed", std::min(c.speedLevel, 15));
+        };
         GameFixture fx(o);
         PlayerController& p = *PlayerController::Instance;
         p.property.levelOfSpeed = c.speedLevel;
