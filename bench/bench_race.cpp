@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/audio/NullAudioDevice.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
+#include "game/app/HeadlessGame.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "platform/MemoryAnalytics.hpp"
 
 namespace {
 
@@ -30,25 +28,15 @@ std::shared_ptr<const game::GameContent> Content() {
 }
 
 struct Race {
-    engine::MemorySettingsStore store;
-    platform::MemoryAnalytics analytics;
-    engine::NullAudioDevice audio;
-    std::unique_ptr<game::GameWorld> world;
-
-    Race(int level, uint64_t seed) {
-        engine::SettingsStore::Instance = &store;
-        store.SetInt("Tutorial", 1);
-        game::GameWorld::Options o;
+    game::HeadlessGame game;
+    game::GameWorld* world;
+    Race(int level, uint64_t seed) : game(Content(), Options(level, seed)), world(&game.world()) {}
+    static game::HeadlessGame::Options Options(int level, uint64_t seed) {
+        game::HeadlessGame::Options o;
         o.seed = seed;
         o.startLevel = level;
         o.autoplay = true;
-        o.analytics = &analytics;
-        o.audio = &audio;
-        world = std::make_unique<game::GameWorld>(Content(), o);
-    }
-    ~Race() {
-        world.reset();
-        engine::SettingsStore::Instance = nullptr;
+        return o;
     }
 };
 

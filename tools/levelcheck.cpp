@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/NullAudioDevice.hpp"
-#include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
+#include "game/app/HeadlessGame.hpp"
 #include "game/app/RaceRunner.hpp"
-#include "platform/MemoryAnalytics.hpp"
 
 #ifndef GEARSTORM_SOURCE_CONTENT_DIR
 #define GEARSTORM_SOURCE_CONTENT_DIR "content"
@@ -37,24 +35,12 @@ struct Row {
 };
 
 game::RunReport RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed) {
-    engine::MemorySettingsStore store;
-    engine::SettingsStore::Instance = &store;
-    store.SetInt("Tutorial", 1);
-    platform::MemoryAnalytics analytics;
-    engine::NullAudioDevice audio;
-    game::GameWorld::Options options;
+    game::HeadlessGame::Options options;
     options.seed = seed;
     options.startLevel = level;
     options.autoplay = true;
-    options.analytics = &analytics;
-    options.audio = &audio;
-    game::RunReport report;
-    {
-        game::GameWorld world(content, options);
-        report = game::RaceRunner::Run(world, level, seed, 60LL * 60 * 15);
-    }
-    engine::SettingsStore::Instance = nullptr;
-    return report;
+    game::HeadlessGame game(content, options);
+    return game::RaceRunner::Run(game.world(), level, seed, 60LL * 60 * 15);
 }
 
 }  // namespace

@@ -8,19 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/NullAudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
-#include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
+#include "game/app/HeadlessGame.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "platform/MemoryAnalytics.hpp"
 
 #ifndef GEARSTORM_SOURCE_CONTENT_DIR
 #define GEARSTORM_SOURCE_CONTENT_DIR "content"
@@ -64,17 +62,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", content.error().ToString().c_str());
         return 1;
     }
-    engine::MemorySettingsStore store;
-    engine::SettingsStore::Instance = &store;
-    platform::MemoryAnalytics analytics;
-    engine::NullAudioDevice audio;
-    game::GameWorld::Options options;
+    game::HeadlessGame::Options options;
     options.seed = seed;
     options.startLevel = level;
     options.autoplay = true;
-    options.analytics = &analytics;
-    options.audio = &audio;
-    game::GameWorld world(std::make_shared<const game::GameContent>(std::move(content).value()), options);
+    game::HeadlessGame game(std::make_shared<const game::GameContent>(std::move(content).value()), options);
+    game::GameWorld& world = game.world();
     game::RaceRunner runner(world, level, seed);
     while (!runner.isDone() && runner.frames() < 60 * 60 * 10) {
         runner.Frame();
@@ -88,6 +81,5 @@ int main(int argc, char** argv) {
         for (game::BotController* bot : arena->bots) Line(bot->info.name.c_str(), *bot);
     }
     std::printf("%s\n", runner.Report().ToJson().c_str());
-    engine::SettingsStore::Instance = nullptr;
     return 0;
 }

@@ -24,26 +24,9 @@ std::shared_ptr<const game::GameContent> GameFixture::Content() {
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}
 
-GameFixture::GameFixture(const Options& options) {
-    engine::SettingsStore::Instance = &store_;
-    if (options.skipTutorial) store_.SetInt("Tutorial", 1);
-    if (options.prepareProfile) options.prepareProfile(store_);
-    game::GameWorld::Options wo;
-    wo.seed = options.seed;
-    wo.startLevel = options.startLevel;
-    wo.autoplay = options.autoplay;
-    wo.debugKeys = options.debugKeys;
-    wo.analytics = &analytics_;
-    wo.audio = &audio_;
-    world_ = std::make_unique<game::GameWorld>(Content(), wo);
-}
+GameFixture::GameFixture(const Options& options) : game_(Content(), options, options.prepareProfile) {}
 
-GameFixture::~GameFixture() {
-    world_.reset();
-    if (engine::SettingsStore::Instance == &store_) engine::SettingsStore::Instance = nullptr;
-}
-
-void GameFixture::Step(int frames) { world_->scene().Step(frames, 1.0f / 60.0f); }
+void GameFixture::Step(int frames) { scene().Step(frames, 1.0f / 60.0f); }
 
 void GameFixture::StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
@@ -56,7 +39,8 @@ bool GameFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 bool GameFixture::HasEvent(const std::string& name) const {
-    return std::find(analytics_.events.begin(), analytics_.events.end(), name) != analytics_.events.end();
+    const auto& events = game_.analytics().events;
+    return std::find(events.begin(), events.end(), name) != events.end();
 }
 
 }  // namespace testing_support

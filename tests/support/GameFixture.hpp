@@ -2,13 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
-#include "engine/audio/NullAudioDevice.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/GameContent.hpp"
-#include "game/app/GameWorld.hpp"
-#include "platform/MemoryAnalytics.hpp"
+#include "game/app/HeadlessGame.hpp"
 
 namespace testing_support {
 
@@ -16,28 +14,20 @@ namespace testing_support {
 // silent audio and recorded analytics, stepped frame by frame at 60 Hz.
 class GameFixture {
 public:
-    struct Options {
-        uint64_t seed = 1;
-        int startLevel = -2;
-        bool autoplay = false;
-        bool debugKeys = false;
-        // A profile that has seen the home screen already, so start-up goes home
-        // instead of into the tutorial.
-        bool skipTutorial = true;
+    struct Options : game::HeadlessGame::Options {
         std::function<void(engine::SettingsStore&)> prepareProfile;
     };
 
     GameFixture();
     explicit GameFixture(const Options& options);
-    ~GameFixture();
 
     // Loaded once per test program and shared by every fixture.
     static std::shared_ptr<const game::GameContent> Content();
 
-    engine::Scene& scene() { return world_->scene(); }
-    game::GameWorld& world() { return *world_; }
-    engine::MemorySettingsStore& store() { return store_; }
-    platform::MemoryAnalytics& analytics() { return analytics_; }
+    engine::Scene& scene() { return game_.world().scene(); }
+    game::GameWorld& world() { return game_.world(); }
+    engine::MemorySettingsStore& store() { return game_.store(); }
+    platform::MemoryAnalytics& analytics() { return game_.analytics(); }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);
@@ -46,10 +36,7 @@ public:
     bool HasEvent(const std::string& name) const;
 
 private:
-    engine::MemorySettingsStore store_;
-    platform::MemoryAnalytics analytics_;
-    engine::NullAudioDevice audio_;
-    std::unique_ptr<game::GameWorld> world_;
+    game::HeadlessGame game_;
 };
 
 }  // namespace testing_support

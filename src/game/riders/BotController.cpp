@@ -343,51 +343,38 @@ struct KickRestore {
 }  // namespace
 
 Sequence BotController::DoKickStart(bool justCatchUp) {
-    overwriteAction = true;
-    const KickRestore restore{*this, throttleConsumeValue, maxThrottleRatio};
     // A table row that leaves the chase values at 0 would divide by zero; treat it as 1.
     const float rate =
         justCatchUp ? 7.0f
                     : (config.chaseThrottleConsumeRate > 0.0f ? config.chaseThrottleConsumeRate : 1.0f);
-    throttleConsumeValue /= rate;
-    maxThrottleRatio = justCatchUp ? 2.5f : config.chaseMaxThrottleRatio;
+    const float ratio = justCatchUp ? 2.5f : config.chaseMaxThrottleRatio;
     float aim = justCatchUp ? -5.0f : config.chaseDistance;
     if (Rand().value() > 0.45f && !IsWeaponReady(0)) aim = Rand().Range(2.0f, 4.0f);
     if (engine::Log::Enabled(engine::LogLevel::Debug)) {
         engine::Log::Debug("KICK START START " + info.name + " " + (justCatchUp ? "true " : "false ") +
-                           std::to_string(maxThrottleRatio));
+                           std::to_string(ratio));
     }
-    isThrottling = false;
-    throttleValue = maxThrottleValue;
-    while (!isGround) {
-        CheckFront();
-        co_await NextFrame();
-    }
-    while (throttleValue > 0.0f &&
-           Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
-        CheckFront();
-        if (!isThrottling) SpeedUp();
-        co_await NextFrame();
-    }
-    maxThrottleRatio = restore.ratio;
-    throttleConsumeValue = restore.consume;
-    throttleValue = 0.0f;
-    overwriteAction = false;
+    co_await DoKick(ratio, rate, aim, true);
     if (engine::Log::Enabled(engine::LogLevel::Debug)) {
         engine::Log::Debug("KICK START DONE " + std::to_string(maxThrottleRatio) +
                            (isThrottling ? " boosting" : " idle"));
     }
 }
 
-Sequence BotController::DoKickStartTutorial() {
+Sequence BotController::DoKickStartTutorial() { co_await DoKick(2.4f, 5.0f, -2.0f, false); }
+
+Sequence BotController::DoKick(float ratio, float consumeDivisor, float aim, bool probeWhileAirborne) {
     overwriteAction = true;
     const KickRestore restore{*this, throttleConsumeValue, maxThrottleRatio};
-    throttleConsumeValue /= 5.0f;
-    maxThrottleRatio = 2.4f;
-    const float aim = -2.0f;
+    throttleConsumeValue /= consumeDivisor;
+    maxThrottleRatio = ratio;
     isThrottling = false;
     throttleValue = maxThrottleValue;
-    co_await engine::WaitUntil([this] { return isGround; });
+    while (!isGround) {
+        if (probeWhileAirborne) CheckFront();
+        co_await NextFrame();
+    }
+    // Boost until the aim point (aim units ahead of the player, by race distance) is reached.
     while (throttleValue > 0.0f &&
            Distance(BodyPosition(), PlayerBodyPosition() + Vector3{aim, 0.0f, 0.0f}) > 0.0f) {
         CheckFront();

@@ -80,6 +80,7 @@ private:
     engine::Vector3 PlayerBodyPosition() const;
     engine::Sequence DoKickStart(bool justCatchUp);
     engine::Sequence DoKickStartTutorial();
+    engine::Sequence DoKick(float ratio, float consumeDivisor, float aim, bool probeWhileAirborne);
     engine::Sequence DoJumpAction();
     engine::Sequence DoJumpOverAction(engine::Transform* obs);
     engine::Sequence DoDodgeOverAction(engine::Transform* obs);
