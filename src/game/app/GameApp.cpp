@@ -46,6 +46,7 @@ constexpr int64_t kHeadlessFrameLimit = 60LL * 60 * 20;  // twenty minutes of ra
 struct Profile {
     std::unique_ptr<engine::SettingsStore> store;
     std::string dataDir;
+    std::vector<std::string> messages;  // a profile moved aside, or one that cannot be saved
 };
 
 Profile OpenProfile(const CommandLine& cl) {
@@ -58,6 +59,7 @@ Profile OpenProfile(const CommandLine& cl) {
     const std::string path = engine::ProfilePaths::Resolve(cl.profile);
     engine::StoreOpenResult opened = engine::SqliteSettingsStore::Open(path);
     p.store = std::move(opened.store);
+    p.messages = std::move(opened.messages);
     p.dataDir = std::filesystem::path(path).parent_path().string();
     return p;
 }
@@ -83,7 +85,8 @@ int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed) {
 }
 
 int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store,
-                const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed) {
+                const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed,
+                const std::vector<std::string>& notices) {
     // The window's X11 class must match the desktop file's StartupWMClass.
     setenv("SDL_VIDEO_X11_WMCLASS", "gearstorm", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "gearstorm", 0);
@@ -105,6 +108,7 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
     const engine::SizeI size = window->size();
     input.SetWindowSize(size.width, size.height);
     if (HudPainter* hud = world.hud()) {
+        for (const std::string& m : notices) hud->ShowNotice(m);
         engine::Window* w = window.get();
         engine::SdlRenderer* r = renderer.get();
         hud->toCanvas = [w, r](engine::Vector2 point) { return r->ScreenToCanvas(w->PointsToPixels(point)); };
@@ -237,8 +241,9 @@ int GameApp::Main(const std::vector<std::string>& args) {
     int code = 0;
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
-        code = cl.headless ? RunHeadless(world, cl, seed)
-                           : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed);
+        code = cl.headless
+                   ? RunHeadless(world, cl, seed)
+                   : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed, profile.messages);
     }
     engine::SettingsStore::Instance = nullptr;
     return code;

@@ -3,10 +3,12 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
 #include "game/app/DebugKeys.hpp"
 #include "game/app/EffectPresets.hpp"
@@ -78,6 +80,18 @@ void GameWorld::RegisterActions(engine::Input& input) {
         {"MenuConfirm", "Key:Enter,Key:Space,Pad:A"},
         {"Retry", "Key:R,Pad:Y"},
     });
+    // A player's own bindings are kept by action name ("Binding.Jump" = "Key:Space,Pad:A");
+    // a stored text that no longer parses leaves that action on its defaults.
+    engine::SettingsStore* store = engine::SettingsStore::Instance;
+    if (store == nullptr) return;
+    engine::InputActions& actions = input.actions();
+    for (int i = 0; i < actions.actionCount(); ++i) {
+        const std::string name = actions.actionName(engine::ActionId{i});
+        const std::string key = "Binding." + name;
+        if (!store->HasKey(key)) continue;
+        const engine::BindingParseResult result = actions.ParseBindings(name, store->GetString(key, ""));
+        if (!result.ok()) engine::Log::Warning("keeping the default controls: " + result.error);
+    }
 }
 
 void GameWorld::Build(const Options& options) {

@@ -326,7 +326,19 @@ void HudPainter::PaintButtons(CanvasPainter& p) {
     }
 }
 
+void HudPainter::ShowNotice(const std::string& text) {
+    notices_.push_back(text);
+    noticeUntil_ = time().unscaledTime + 10.0;
+}
+
 void HudPainter::Paint(CanvasPainter& p) {
+    if (!notices_.empty() && time().unscaledTime < noticeUntil_) {
+        float y = 960.0f;
+        for (auto it = notices_.rbegin(); it != notices_.rend(); ++it, y -= 44.0f) {
+            p.FillRoundedRect({30, y - 22, 1860, 40}, 12, kPanel);
+            p.Text(*it, {960, y - 2}, Style(22, kGold, false));
+        }
+    }
     switch (screen()) {
     case Screen::Home:
         PaintHome(p);

@@ -43,6 +43,8 @@ public:
     int homeLevel() const { return homeLevel_; }
 
     void Paint(engine::CanvasPainter& painter);
+    // A line for the player (a damaged profile moved aside, say), shown for a while on any screen.
+    void ShowNotice(const std::string& text);
 
 private:
     struct Button {
@@ -74,6 +76,8 @@ private:
 
     engine::Input* input_ = nullptr;
     int overlay_ = 0;
+    std::vector<std::string> notices_;
+    double noticeUntil_ = -1.0;
     bool paused_ = false;
     int homeLevel_ = 1;
     double quitArmedUntil_ = -1.0;
