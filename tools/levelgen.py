@@ -107,10 +107,10 @@ SCENERY = {
 }
 
 
-def build_round(spec, chapter, rng):
+def build_round(layout, chapter, rng):
     t = Track(rng)
     t.flat(8.0)  # room for the start line and the starting grid
-    for piece in spec:
+    for piece in layout:
         name, args = piece[0], piece[1:]
         before = t.x
         PIECES[name](t, list(args))

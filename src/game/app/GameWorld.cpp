@@ -102,7 +102,7 @@ void GameWorld::Build(const Options& options) {
     physics_->SetGravity({0.0f, -content_->gravity});
     GameLayers::Configure(*physics_);
     render_ = scene.AddSystem<engine::RenderSystem>(scene);
-    auto* audio = scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
+    scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
     const engine::SoundBank* sounds = content_->sounds.get();
 
     auto scope = scene.Build();
@@ -245,7 +245,6 @@ void GameWorld::Build(const Options& options) {
     ai->botTemplate = [botOptions](engine::Scene& s, engine::Transform* parent) {
         return RiderBuilder::Build(s, parent, botOptions);
     };
-    (void)audio;
 }
 
 }  // namespace game

@@ -164,25 +164,25 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     std::array<GameObject*, 10> partObjects{};
     const float figureScale = tuning.figureMass / 2.5f;
     for (size_t i = 0; i < kParts.size(); ++i) {
-        const PartSpec& spec = kParts[i];
-        GameObject* part = Child(scene, figure, spec.name, spec.pivot, spec.angle);
+        const PartSpec& pose = kParts[i];
+        GameObject* part = Child(scene, figure, pose.name, pose.pivot, pose.angle);
         part->layer = GameLayers::Ragdoll;
         part->tag = side;
         if (i == 4) part->tag = side + "Head";
         if (i == 5) part->tag = "Body" + side;
-        engine::SpriteRenderer* look = Look(scene, part, nullptr, spec.sorting);
-        if (spec.isFar) look->color = kFarTint;
-        parts[i] = Body(part, spec.mass * figureScale);
+        engine::SpriteRenderer* look = Look(scene, part, nullptr, pose.sorting);
+        if (pose.isFar) look->color = kFarTint;
+        parts[i] = Body(part, pose.mass * figureScale);
         partObjects[i] = part;
         const bool upward = i == 4 || i == 5;
         if (i == 4) {
             auto* head = part->AddComponent<engine::CircleCollider2D>();
-            head->radius = spec.radius;
+            head->radius = pose.radius;
             head->offset = {0.0f, 0.17f};
         } else {
             auto* limb = part->AddComponent<engine::BoxCollider2D>();
-            limb->size = {spec.radius * 2.0f, spec.length};
-            limb->offset = {0.0f, upward ? spec.length * 0.5f : -spec.length * 0.5f};
+            limb->size = {pose.radius * 2.0f, pose.length};
+            limb->offset = {0.0f, upward ? pose.length * 0.5f : -pose.length * 0.5f};
         }
     }
     // Joints of the figure: each part hangs from the one it grows out of. While the
@@ -248,7 +248,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
 
     // 3: the handle; its second and third joints hold the figure on the bike.
     GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
-    Rigidbody2D* handleRB = Body(handle, 0.05f);
+    Body(handle, 0.05f);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
     const Vector2 hip = kParts[5].pivot - kGrip;
     Hinge(handle, parts[5], hip, -15.0f, 15.0f);
@@ -256,7 +256,6 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     const float a = hand.angle * 3.14159265f / 180.0f;
     const Vector2 fist = hand.pivot + Vector2{std::sin(a), -std::cos(a)} * hand.length - kGrip;
     Hinge(handle, parts[3], fist, 0.0f, 0.0f, false);
-    (void)handleRB;
 
     // 4, 5: weapon holders, front (primary) and rear (secondary).
     std::array<engine::HingeJoint2D*, 2> holders{};
