@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "SignalProbe.hpp"
+#include "engine/audio/SignalProbe.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "game/audio/SFX.hpp"
 
 // Checks on the shipped content/sounds.json: everything the game asks for is
 // there, and every clip is fit to be heard.
@@ -14,19 +15,6 @@ namespace {
 using engine::AudioClip;
 using engine::SoundBank;
 using engine::test::SignalProbe;
-
-// The game's SFX names, in its order.
-const char* const kGameSounds[] = {
-    "clickSFX",  "theme",          "themeLight",     "popUpOpen",      "popUpClose",  "backhome",
-    "nextLevel", "openGame",       "restart",        "pongDrop",       "pongExplode", "cupExplode",
-    "combo1",    "combo2",         "combo3",         "combo4",         "combo5",      "combo6",
-    "combo7",    "pongIn",         "endgame",        "endgamefail",    "firework",    "clap",
-    "cup1",      "cup2",           "cup3",           "cup4",           "cup5",        "coin1",
-    "coin2",     "countDown",      "raceStart",      "bossTheme",      "warning",     "readyGo",
-    "purchase",  "upgrade",        "equip",          "success",        "win1",        "win2",
-    "lose1",     "lose2",          "unlockchest",    "upgradeheart",   "headShot",    "youwin",
-    "youlose",   "eventMenuTheme", "eventGameTheme", "eventBossTheme",
-};
 
 const char* const kThemes[] = {"theme",          "themeLight",     "bossTheme",
                                "eventMenuTheme", "eventGameTheme", "eventBossTheme"};
@@ -72,7 +60,10 @@ SoundBank* SoundsContentTest::bank = nullptr;
 std::string* SoundsContentTest::loadError = nullptr;
 
 TEST_F(SoundsContentTest, HasEveryNamedGameSound) {
-    for (const char* name : kGameSounds) EXPECT_TRUE(bank->Has(name)) << name;
+    for (int i = 0; i < game::kSfxCount; ++i) {
+        const char* name = game::SfxName(static_cast<game::SFX>(i));
+        EXPECT_TRUE(bank->Has(name)) << name;
+    }
     for (const char* name : kRiderAndWeaponSounds) EXPECT_TRUE(bank->Has(name)) << name;
 }
 
