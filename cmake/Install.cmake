@@ -1,6 +1,7 @@
 # Installed layout, relative to the prefix:
 #   bin/gearstorm
 #   share/gearstorm/content/...                       levels, catalogue, tables, sounds, tuning
+#   share/gearstorm/speech/...                        the announcer's recorded lines, when recorded
 #   share/applications/gearstorm.desktop
 #   share/icons/hicolor/scalable/apps/gearstorm.svg
 #   share/metainfo/gearstorm.metainfo.xml
@@ -16,6 +17,9 @@ install(DIRECTORY ${GEARSTORM_CONTENT_DIR}/
   DESTINATION ${GS_INSTALL_CONTENT_DIR}
   PATTERN ".*" EXCLUDE
   PATTERN "*~" EXCLUDE)
+install(DIRECTORY ${GEARSTORM_SPEECH_DIR}/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/gearstorm/speech
+  FILES_MATCHING PATTERN "*.wav" PATTERN "*.txt")
 install(FILES ${GS_PACKAGING_DIR}/gearstorm.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${GS_PACKAGING_DIR}/gearstorm.svg

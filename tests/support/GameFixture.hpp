@@ -28,6 +28,7 @@ public:
     game::GameWorld& world() { return game_.world(); }
     engine::MemorySettingsStore& store() { return game_.store(); }
     platform::MemoryAnalytics& analytics() { return game_.analytics(); }
+    engine::NullAudioDevice& audio() { return game_.audio(); }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);

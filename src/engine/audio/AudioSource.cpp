@@ -122,7 +122,8 @@ double AudioSource::time() const {
 void AudioSource::SetTime(double seconds) {
     const double start = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
     AudioDevice* device = DeviceIfKnown();
-    if (device == nullptr || !device->IsAlive(voice_)) {
+    // With nothing sounding, or another clip set in the meantime, the next Play starts there.
+    if (device == nullptr || !device->IsAlive(voice_) || clip != voiceClip_) {
         pendingStart_ = start;
         return;
     }

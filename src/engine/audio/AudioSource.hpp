@@ -45,8 +45,8 @@ public:
     // The clip or a one-shot is sounding (paused sounds do not count).
     [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] bool isPaused() const { return isPaused_; }
-    // Position in the current clip, seconds. Setting it while stopped picks
-    // where the next Play starts.
+    // Position in the current clip, seconds. Setting it while stopped, or after
+    // `clip` was changed, picks where the next Play starts.
     [[nodiscard]] double time() const;
     void SetTime(double seconds);
     // The clip that Play last started, while it plays or is paused.

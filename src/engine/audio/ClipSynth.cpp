@@ -529,14 +529,25 @@ void ClipSynth::Normalize(std::vector<float>& buffer, float peak) {
     for (float& x : buffer) x *= scale;
 }
 
-AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound) const {
+AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
+                            std::span<const std::vector<float>> spoken) const {
     const int channels = sound.isStereo ? 2 : 1;
     const std::uint32_t nameSeed = NameSeed(name);
     const SynthRepeat& rep = sound.repeat;
     const int reps = std::max(1, rep.count);
+    const bool isSpoken = !sound.speech.empty() && spoken.size() == sound.speech.size();
+    const auto plays = [&](const SynthVoice& v) { return !(isSpoken && v.isFallback); };
 
     double seconds = 0.0;
-    for (const SynthVoice& v : sound.voices) seconds = std::max(seconds, v.start + VoiceSeconds(v));
+    for (const SynthVoice& v : sound.voices) {
+        if (plays(v)) seconds = std::max(seconds, v.start + VoiceSeconds(v));
+    }
+    if (isSpoken) {
+        for (std::size_t i = 0; i < spoken.size(); ++i) {
+            seconds =
+                std::max(seconds, sound.speech[i].at + static_cast<double>(spoken[i].size()) / sampleRate_);
+        }
+    }
     seconds += (reps - 1) * static_cast<double>(std::max(0.0f, rep.interval)) + std::max(0.0f, rep.jitter);
     if (!sound.isLoop) seconds += EchoTail(sound.echo);
     auto frames = static_cast<std::size_t>(std::ceil(seconds * sampleRate_)) + 1;
@@ -553,12 +564,19 @@ AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound) cons
         level *= rep.gainStep;
         for (std::size_t i = 0; i < sound.voices.size(); ++i) {
             const SynthVoice& v = sound.voices[i];
+            if (!plays(v)) continue;
             Instance instance;
             instance.pitch = static_cast<float>(std::exp2(semis / 12.0));
             instance.seed = Mix(nameSeed, static_cast<std::uint32_t>(i * 131 + r * 977 + 1));
             RenderVoice(v, instance, voiceBuffer);
             const auto at = static_cast<std::int64_t>(std::llround((offset + v.start) * sampleRate_));
             MixInto(voiceBuffer, v.gain * gain, v.pan, at, mix, channels);
+        }
+    }
+    if (isSpoken) {
+        for (std::size_t i = 0; i < spoken.size(); ++i) {
+            const auto at = static_cast<std::int64_t>(std::llround(sound.speech[i].at * sampleRate_));
+            MixInto(spoken[i], sound.speech[i].gain, 0.0f, at, mix, channels);
         }
     }
     if (sound.isLoop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,11 @@ public:
 
     [[nodiscard]] int sampleRate() const { return sampleRate_; }
 
-    [[nodiscard]] AudioClip Render(const std::string& name, const SoundDef& sound) const;
+    // `spoken` holds the recordings of the sound's speech lines, one per line in
+    // order, mono at this rate. With all of them there the lines are mixed in and
+    // the stand-in voices left out; otherwise the stand-ins play.
+    [[nodiscard]] AudioClip Render(const std::string& name, const SoundDef& sound,
+                                   std::span<const std::vector<float>> spoken = {}) const;
 
     // One voice with its own repeats, mono, at unit gain (the voice's `gain` and
     // `pan` are left to the caller). `out` is resized to the voice's length.

@@ -7,14 +7,16 @@
 #include "engine/audio/ClipSynth.hpp"
 #include "engine/audio/MusicSequencer.hpp"
 #include "engine/audio/SoundBankReader.hpp"
+#include "engine/audio/SpeechRecordings.hpp"
 #include "engine/content/JsonLoad.hpp"
 
 namespace engine {
 
-Result<SoundBank> SoundBank::Load(const std::filesystem::path& path, int sampleRate) {
+Result<SoundBank> SoundBank::Load(const std::filesystem::path& path, int sampleRate,
+                                  const std::filesystem::path& speechDir) {
     Result<SoundBankDef> def = LoadJsonFile<SoundBankDef>(path, SoundBankReader::Read);
     if (!def) return def.error();
-    return Build(def.value(), sampleRate);
+    return Build(def.value(), sampleRate, speechDir);
 }
 
 Result<SoundBank> SoundBank::Parse(std::string_view text, const std::string& fileName, int sampleRate) {
@@ -23,12 +25,20 @@ Result<SoundBank> SoundBank::Parse(std::string_view text, const std::string& fil
     return Build(def.value(), sampleRate);
 }
 
-SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate) {
+SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate, const std::filesystem::path& speechDir) {
     // Every clip is independent and rendering is deterministic, so the work is
     // spread over threads: one per theme (the longest jobs, started first) and
     // a few that share the effects. Each job writes only its own slots.
     const std::size_t soundCount = def.sounds.size();
     std::vector<std::unique_ptr<AudioClip>> rendered(soundCount + def.music.size());
+    std::vector<char> spoken(soundCount, 0);
+    const auto renderSound = [&](const ClipSynth& synth, std::size_t i) {
+        const SoundBankDef::NamedSound& s = def.sounds[i];
+        const std::vector<std::vector<float>> takes =
+            SpeechRecordings::Load(speechDir, s.name, s.sound, sampleRate);
+        spoken[i] = takes.empty() ? 0 : 1;
+        rendered[i] = std::make_unique<AudioClip>(synth.Render(s.name, s.sound, takes));
+    };
     std::vector<std::future<void>> jobs;
     for (std::size_t i = 0; i < def.music.size(); ++i) {
         jobs.push_back(std::async(std::launch::async, [&, i] {
@@ -42,19 +52,15 @@ SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate) {
     for (std::size_t w = 1; w < workers; ++w) {
         jobs.push_back(std::async(std::launch::async, [&, w] {
             const ClipSynth synth(sampleRate);
-            for (std::size_t i = w; i < soundCount; i += workers) {
-                rendered[i] =
-                    std::make_unique<AudioClip>(synth.Render(def.sounds[i].name, def.sounds[i].sound));
-            }
+            for (std::size_t i = w; i < soundCount; i += workers) renderSound(synth, i);
         }));
     }
     const ClipSynth synth(sampleRate);
-    for (std::size_t i = 0; i < soundCount; i += workers) {
-        rendered[i] = std::make_unique<AudioClip>(synth.Render(def.sounds[i].name, def.sounds[i].sound));
-    }
+    for (std::size_t i = 0; i < soundCount; i += workers) renderSound(synth, i);
     for (std::future<void>& job : jobs) job.get();
 
     SoundBank bank;
+    bank.spokenCount_ = static_cast<int>(std::count(spoken.begin(), spoken.end(), 1));
     bank.clips_.reserve(rendered.size());
     for (std::size_t i = 0; i < rendered.size(); ++i) {
         const bool isMusic = i >= soundCount;

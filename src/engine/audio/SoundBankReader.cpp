@@ -1,11 +1,13 @@
 #include "engine/audio/SoundBankReader.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/audio/MusicNotation.hpp"
 
@@ -111,7 +113,7 @@ SynthVoice ReadVoice(const JsonReader& r, bool isInstrument) {
     r.ExpectOnlyKeys({"doc",        "wave",      "duty",   "freq",    "freqEnd",  "sweep",   "sweepTime",
                       "sweepSemis", "transpose", "unison", "detune",  "vibrato",  "tremolo", "fm",
                       "env",        "length",    "start",  "lowpass", "highpass", "drive",   "crush",
-                      "gain",       "pan",       "repeat", "seed"});
+                      "gain",       "pan",       "repeat", "seed",    "fallback"});
     SynthVoice v;
     v.wave = ReadShape(r, "wave");
     v.duty = r.OptInRange<float>("duty", 0.5f, 0.01f, 0.99f);
@@ -173,6 +175,8 @@ SynthVoice ReadVoice(const JsonReader& r, bool isInstrument) {
     v.pan = r.OptInRange<float>("pan", 0.0f, -1.0f, 1.0f);
     if (const auto rep = r.OptChild("repeat")) v.repeat = ReadRepeat(*rep);
     v.seed = static_cast<std::uint32_t>(r.OptInRange<std::int64_t>("seed", 0, 0, 0xFFFFFFFFll));
+    v.isFallback = r.Opt<bool>("fallback", false);
+    if (v.isFallback && isInstrument) r.FailAt("fallback", "only a sound's voices can stand in for speech");
     return v;
 }
 
@@ -338,6 +342,41 @@ MusicDef ReadMusic(const JsonReader& r, const InstrumentTable& shared) {
     return music;
 }
 
+// Spoken text goes to a speech synthesiser as its input, so it is kept to words and
+// plain punctuation, and voice names to what such a name is made of.
+bool IsSpeakable(const std::string& text) {
+    if (text.empty() || text.size() > 80 || text.front() == '-') return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view(" .,!?'-").find(c) != std::string_view::npos;
+    });
+}
+bool IsVoiceName(const std::string& voice) {
+    if (voice.empty() || voice.size() > 40 || voice.front() == '-') return false;
+    return std::all_of(voice.begin(), voice.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '_';
+    });
+}
+
+std::vector<SpeechLine> ReadSpeech(const JsonReader& list) {
+    std::vector<SpeechLine> lines;
+    for (const JsonReader& r : list.Elements()) {
+        r.ExpectOnlyKeys({"doc", "text", "voice", "pitch", "speed", "at", "gain"});
+        SpeechLine line;
+        line.text = r.Req<std::string>("text");
+        if (!IsSpeakable(line.text))
+            r.FailAt("text", "spoken text is up to 80 letters, digits, spaces and . , ! ? ' - (not first)");
+        line.voice = r.Opt<std::string>("voice", line.voice);
+        if (!IsVoiceName(line.voice)) r.FailAt("voice", "a voice name is letters, digits, + - and _");
+        line.pitch = r.OptInRange<int>("pitch", line.pitch, 0, 99);
+        line.speed = r.OptInRange<int>("speed", line.speed, 80, 450);
+        line.at = r.OptInRange<float>("at", 0.0f, 0.0f, 30.0f);
+        line.gain = r.OptInRange<float>("gain", 1.0f, 0.0f, 4.0f);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 class SoundResolver {
 public:
     explicit SoundResolver(const JsonReader& sounds) : sounds_(sounds) {}
@@ -346,8 +385,8 @@ public:
         if (const auto it = done_.find(name); it != done_.end()) return it->second;
         const JsonReader r = sounds_.Child(name);
         if (!inProgress_.insert(name).second) r.Fail("\"extends\" goes round in a circle back to this sound");
-        r.ExpectOnlyKeys(
-            {"doc", "extends", "voices", "repeat", "echo", "transpose", "peak", "normalize", "gain", "loop"});
+        r.ExpectOnlyKeys({"doc", "extends", "voices", "repeat", "echo", "transpose", "peak", "normalize",
+                          "gain", "loop", "speech"});
         SoundDef sound;
         if (const auto base = r.OptChild("extends")) {
             const std::string baseName = base->Get<std::string>();
@@ -365,6 +404,8 @@ public:
         sound.normalize = r.Opt<bool>("normalize", sound.normalize);
         sound.gain = r.OptInRange<float>("gain", sound.gain, 0.0f, 1.0f);
         sound.isLoop = r.Opt<bool>("loop", sound.isLoop);
+        if (r.Has("speech")) sound.speech = ReadSpeech(r.ReqArray("speech", 1, 8));
+        if (sound.isLoop && !sound.speech.empty()) r.FailAt("speech", "a loop cannot speak");
         if (sound.isLoop && sound.LoopSeconds() < 0.05)
             r.FailAt("loop", "a loop needs voices held for a while (set their length)");
         sound.isStereo = std::any_of(sound.voices.begin(), sound.voices.end(),

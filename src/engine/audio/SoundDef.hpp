@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/SpeechLine.hpp"
 #include "engine/audio/SynthEcho.hpp"
 #include "engine/audio/SynthRepeat.hpp"
 #include "engine/audio/SynthVoice.hpp"
@@ -24,6 +25,8 @@ struct SoundDef {
     // closes and release tails wrap round onto its start, which crossfades the
     // seam; no fade at the ends.
     bool isLoop = false;
+    // Spoken lines mixed in when their recordings exist (see SpeechLine).
+    std::vector<SpeechLine> speech;
 
     // Seconds the loop lasts: the latest voice gate to close.
     [[nodiscard]] double LoopSeconds() const {

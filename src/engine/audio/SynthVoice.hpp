@@ -59,6 +59,8 @@ struct SynthVoice {
     float pan = 0.0f;  // -1 left .. 1 right
     SynthRepeat repeat;
     std::uint32_t seed = 0;  // mixed with the sound's name
+    // A stand-in for a spoken line: left out when the recording of the line is there.
+    bool isFallback = false;
 
     [[nodiscard]] float Gate() const { return length >= 0.0f ? length : env.attack + env.decay; }
 };

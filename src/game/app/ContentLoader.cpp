@@ -1,7 +1,9 @@
 #include "game/app/ContentLoader.hpp"
 
 #include <filesystem>
+#include <system_error>
 
+#include "engine/audio/AudioDevice.hpp"
 #include "engine/content/JsonLoad.hpp"
 #include "engine/render/ParticlePreset.hpp"
 #include "engine/render/SpriteLoader.hpp"
@@ -246,6 +248,20 @@ std::vector<GameContent::SkinSet> ContentLoader::ParseSkins(const JsonReader& ro
     return sets;
 }
 
+std::filesystem::path ContentLoader::SpeechDirFor(const std::string& contentDir) {
+    // Installed, the recordings sit beside the content; a developer build keeps them
+    // in its build tree.
+    std::error_code ec;
+    std::filesystem::path content = std::filesystem::path(contentDir).lexically_normal();
+    if (content.filename().empty()) content = content.parent_path();  // "…/content/"
+    const std::filesystem::path beside = content.parent_path() / "speech";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+#ifdef GEARSTORM_BUILD_SPEECH_DIR
+    if (std::filesystem::is_directory(GEARSTORM_BUILD_SPEECH_DIR, ec)) return GEARSTORM_BUILD_SPEECH_DIR;
+#endif
+    return {};
+}
+
 engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir) {
     GameContent content;
     content.contentDir = contentDir;
@@ -311,7 +327,8 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     for (auto& [name, preset] : effects.value()) content.effects.presets.emplace(name, std::move(preset));
     content.effects.sprites = content.art.get();
 
-    auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json");
+    auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json",
+                                          engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir));
     if (!sounds) return sounds.error();
     content.sounds = std::make_unique<engine::SoundBank>(std::move(sounds).value());
     return content;

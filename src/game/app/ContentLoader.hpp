@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/content/JsonReader.hpp"
@@ -13,6 +14,8 @@ namespace game {
 class ContentLoader {
 public:
     static engine::Result<GameContent> LoadAll(const std::string& contentDir);
+    // Where the announcer's recorded lines are for that content; empty when nowhere.
+    static std::filesystem::path SpeechDirFor(const std::string& contentDir);
 
     static Config ParseDifficulty(const engine::JsonReader& root);
     static UpgradeConfig ParseUpgrades(const engine::JsonReader& root);

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/SoundBank.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/flow/Controller.hpp"
@@ -15,7 +14,10 @@ namespace game {
 SoundManager* SoundManager::Instance = nullptr;
 
 namespace {
-bool MusicOn() { return engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1; }
+bool MusicOn() {
+    return engine::SettingsStore::Instance == nullptr ||
+           engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1;
+}
 }  // namespace
 
 void SoundManager::Awake() {
@@ -43,9 +45,7 @@ void SoundManager::Record(const Request& r) {
     requests.push_back(r);
 }
 
-const engine::AudioClip* SoundManager::GetClip(SFX name) const {
-    return bank != nullptr ? bank->Get(SfxName(name)) : nullptr;
-}
+const engine::AudioClip* SoundManager::GetClip(SFX name) const { return soundPrefab.GetClip(name); }
 
 void SoundManager::PlaySFX(SFX name, float vol, float delay) {
     if (!EffectsOn()) return;
@@ -55,7 +55,6 @@ void SoundManager::PlaySFX(SFX name, float vol, float delay) {
 
 void SoundManager::PlaySFX(const engine::AudioClip* clip, float vol, float delay) {
     if (!EffectsOn()) return;
-    if (clip != nullptr) ++clipPlays;
     if (delay != 0.0f) {
         StartSequence(DoDelayedPlay(clip, vol, delay));
         return;
@@ -71,11 +70,10 @@ engine::Sequence SoundManager::DoDelayedPlay(const engine::AudioClip* clip, floa
 
 void SoundManager::PlayCoinClip(float vol) {
     ++coinClipPlays;
-    if (bank == nullptr) return;
-    const auto coins = bank->Group("coin");
-    if (coins.empty()) return;
-    PlaySFX(coins[static_cast<size_t>(Rand().Range(0, static_cast<int>(coins.size())))], vol, 0.0f);
+    PlaySFX(soundPrefab.GetCoinClip(Rand()), vol, 0.0f);
 }
+
+void SoundManager::PlayKillClip(int id, float vol) { PlaySFX(soundPrefab.GetKillClip(id), vol, 0.0f); }
 
 void SoundManager::PlayMusic(const engine::AudioClip* clip) {
     if (musicPlayer == nullptr || musicPlayer->isPlaying()) return;

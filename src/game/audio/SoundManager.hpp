@@ -4,11 +4,11 @@
 
 #include "engine/core/Component.hpp"
 #include "game/audio/SFX.hpp"
+#include "game/audio/SoundPrefab.hpp"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
-class SoundBank;
 }  // namespace engine
 
 namespace game {
@@ -26,11 +26,10 @@ public:
         bool music;
     };
     std::vector<Request> requests;
-    const engine::SoundBank* bank = nullptr;
+    SoundPrefab soundPrefab;
     engine::AudioSource* sfxPlayer = nullptr;
     engine::AudioSource* musicPlayer = nullptr;
     bool isChanging = false;
-    int clipPlays = 0;
     int coinClipPlays = 0;
 
     void Awake() override;
@@ -39,8 +38,10 @@ public:
     const engine::AudioClip* GetClip(SFX name) const;
     void PlaySFX(SFX name, float vol, float delay);
     void PlaySFX(const engine::AudioClip* clip, float vol, float delay);
-    // A bot's death pays out: one of the coin clips.
+    // A paid-out kill or reward: one of the coin clips, at once.
     void PlayCoinClip(float vol);
+    // The announcer's call for kill-streak step `id` (0 for the first), at once.
+    void PlayKillClip(int id, float vol);
     void PlayMusic(SFX name, float vol);
     void PlayMusic(const engine::AudioClip* clip);
     void ChangeMusic(SFX name, float vol, bool noFade, bool useTime);

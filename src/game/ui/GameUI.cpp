@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Scene.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/Controller.hpp"
 #include "game/riders/PlayerController.hpp"
 
 namespace game {
@@ -12,6 +14,10 @@ namespace game {
 GameUI* GameUI::Instance = nullptr;
 
 void GameUI::Awake() { Instance = this; }
+
+void GameUI::Update() {
+    if (comboTimer > 0.0f) comboTimer -= time().deltaTime;
+}
 
 void GameUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -36,6 +42,9 @@ void GameUI::SetUp(int levelNumber, int, int) {
     startTimerVisible = false;
     redBorderAlpha = 0.0f;
     kills = 0;
+    firstBlood = false;
+    currentCombo = 0;
+    comboBadge = -1;
     bossWarningShown = false;
     tutorialNoticeShown = false;
     result = Result::None;
@@ -103,11 +112,31 @@ void GameUI::HideArenaStartTimer() {
 }
 
 void GameUI::ShowTutNoti() { tutorialNoticeShown = true; }
-void GameUI::ShowBossWarning() { bossWarningShown = true; }
+void GameUI::ShowBossWarning() {
+    if (SoundManager* sound = SoundManager::Instance) {
+        sound->PlaySFX(SFX::warning, 1.0f, 0.0f);
+        const bool eventTheme =
+            Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
+        sound->ChangeMusic(eventTheme ? SFX::eventBossTheme : SFX::bossTheme, 0.6f, false, false);
+    }
+    bossWarningShown = true;
+}
 
 void GameUI::SetKill() {
     ++kills;
-    ++killStreakCalls;
+    if (comboTimer <= 0.0f || currentCombo >= kComboBadges - 1) currentCombo = 0;
+    currentCombo += 1;
+    comboTimer = comboTime;
+    if (currentCombo > kComboBadges) {
+        comboBadge = -1;
+        return;
+    }
+    // A streak of one is news only for the level's first kill.
+    if (currentCombo == 1 && firstBlood) return;
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayKillClip(currentCombo - 1, 1.0f);
+    firstBlood = true;
+    comboBadge = currentCombo - 1;
+    comboShownTime = time().unscaledTime;
 }
 
 void GameUI::SetWeaponSlot(int slot, int weaponKind) {

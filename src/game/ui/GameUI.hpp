@@ -32,7 +32,15 @@ public:
     std::vector<float> triggerMarks;
     std::string roundLabel;
     int kills = 0;
-    int killStreakCalls = 0;
+    // Kill streak: kills within comboTime of each other raise it; comboBadge is the
+    // badge on show (-1 for none) and comboShownTime the unscaled time it appeared.
+    static constexpr int kComboBadges = 7;
+    int currentCombo = 0;
+    float comboTimer = 0.0f;
+    float comboTime = 10.0f;
+    bool firstBlood = false;
+    int comboBadge = -1;
+    double comboShownTime = -1.0;
     bool bossWarningShown = false;
     bool tutorialNoticeShown = false;
     enum class Result { None, Won, Lost };
@@ -43,6 +51,7 @@ public:
     int weaponSlots[2] = {-1, -1};
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     void Active();

@@ -1,6 +1,7 @@
 #include "game/ui/HudPainter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -439,6 +440,17 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     if (ui.bossWarningShown && arena != nullptr && arena->boss != nullptr && !arena->boss->isDead &&
         std::fmod(now, 1.0) < 0.6) {
         p.Text("BOSS INCOMING!", {960, 270}, Style(64, kRed));
+    }
+    if (ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
+        static constexpr std::array<const char*, GameUI::kComboBadges> kBadges = {
+            "FIRST BLOOD!", "DOUBLE KILL!", "TRIPLE KILL!", "MULTI KILL!",
+            "RAMPAGE!",     "UNSTOPPABLE!", "GODLIKE!"};
+        const float age = static_cast<float>(now - ui.comboShownTime);
+        const float alpha = age < 1.5f ? 1.0f : std::max(0.0f, 1.0f - (age - 1.5f) * 2.0f);
+        TextStyle s = Style(72, kGold.WithAlpha(alpha));
+        s.outlineColor = kInk.WithAlpha(alpha);
+        p.Text(kBadges[static_cast<std::size_t>(std::min(ui.comboBadge, GameUI::kComboBadges - 1))],
+               {960, 200}, s);
     }
 
     // Touch controls.

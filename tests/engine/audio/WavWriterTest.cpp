@@ -54,12 +54,16 @@ TEST(WavWriterTest, ReportsAPathItCannotWrite) {
 }
 
 // For listening: GEARSTORM_WAV_DIR=/tmp/sounds ./test_engine_audio --gtest_filter='SoundBankExport*'
-// writes every clip of content/sounds.json there as a WAV file.
+// writes every clip of content/sounds.json there as a WAV file; GEARSTORM_SPEECH_DIR
+// (a build's speech/ folder) adds the recorded announcer lines.
 TEST(SoundBankExport, WritesEveryClipWhenAskedTo) {
     const char* dir = std::getenv("GEARSTORM_WAV_DIR");
     if (dir == nullptr || *dir == '\0')
         GTEST_SKIP() << "set GEARSTORM_WAV_DIR to write the sound bank as WAV files";
-    const auto bank = engine::SoundBank::Load(std::string(GEARSTORM_SOURCE_CONTENT_DIR) + "/sounds.json");
+    const char* speech = std::getenv("GEARSTORM_SPEECH_DIR");
+    const auto bank =
+        engine::SoundBank::Load(std::string(GEARSTORM_SOURCE_CONTENT_DIR) + "/sounds.json",
+                                engine::AudioDevice::kSampleRate, speech != nullptr ? speech : "");
     ASSERT_TRUE(bank.ok()) << bank.error().ToString();
     std::filesystem::create_directories(dir);
     for (const std::string_view name : bank.value().Names()) {

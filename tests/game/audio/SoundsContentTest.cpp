@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SignalProbe.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "engine/audio/SoundBankReader.hpp"
+#include "engine/content/JsonLoad.hpp"
+#include "game/app/ContentLoader.hpp"
 #include "game/audio/SFX.hpp"
 
 // Checks on the shipped content/sounds.json: everything the game asks for is
@@ -21,7 +26,7 @@ const char* const kThemes[] = {"theme",          "themeLight",     "bossTheme",
 
 // Lists the rider and weapon code draws from, with the least each must hold.
 const std::pair<const char*, std::size_t> kGroups[] = {
-    {"coin", 3},    {"killStreak", 5},    {"bodyHit", 3}, {"blood", 2},       {"hurt", 2},
+    {"coin", 3},    {"killStreak", 7},    {"bodyHit", 3}, {"blood", 2},       {"hurt", 2},
     {"explode", 3}, {"hitWhenFrozen", 2}, {"dead", 2},    {"frostLaunch", 1}, {"sawHit", 1},
 };
 
@@ -145,6 +150,46 @@ TEST_F(SoundsContentTest, LoopingEffectsLoop) {
         EXPECT_GT(probe.Rms(0.0, 0.01), middle * 0.5) << name;
         EXPECT_GT(probe.Rms(clip.duration() - 0.01, clip.duration()), middle * 0.5) << name;
     }
+}
+
+// The announcer's lines as the build recorded them (skipped where the build had no
+// speech synthesiser): every speaking sound uses its recordings, and they are fit to hear.
+TEST(SpokenLines, EverySpeakingSoundUsesItsRecordings) {
+    const std::string content = GEARSTORM_SOURCE_CONTENT_DIR;
+    const std::filesystem::path dir = game::ContentLoader::SpeechDirFor(content);
+    if (dir.empty() || !std::filesystem::exists(dir / "headShot-0.wav"))
+        GTEST_SKIP() << "no recorded lines in this build (espeak-ng was not found)";
+    const auto def =
+        engine::LoadJsonFile<engine::SoundBankDef>(content + "/sounds.json", engine::SoundBankReader::Read);
+    ASSERT_TRUE(def.ok()) << def.error().ToString();
+    std::vector<std::string> speaking;
+    for (const auto& s : def.value().sounds) {
+        if (!s.sound.speech.empty()) speaking.push_back(s.name);
+    }
+    const SoundBank spoken = SoundBank::Build(def.value(), engine::AudioDevice::kSampleRate, dir);
+    const SoundBank standIns = SoundBank::Build(def.value());
+    EXPECT_EQ(spoken.spokenCount(), static_cast<int>(speaking.size()));
+    EXPECT_EQ(standIns.spokenCount(), 0);
+    for (const std::string& name : speaking) {
+        const AudioClip& clip = *spoken.Get(name);
+        const SignalProbe probe(clip);
+        EXPECT_GT(probe.Peak(), 0.3f) << name;
+        EXPECT_LT(probe.Peak(), 0.999f) << name << " reaches full scale";
+        EXPECT_GT(probe.Rms(0.0, clip.duration()), 0.04) << name << " is too quiet to follow";
+        EXPECT_EQ(clip.Sample(0), 0.0f) << name;
+        EXPECT_EQ(clip.Sample(clip.frameCount() - 1), 0.0f) << name;
+        EXPECT_GT(clip.duration(), 0.3) << name;
+        EXPECT_LT(clip.duration(), 4.0) << name;
+        const AudioClip& standIn = *standIns.Get(name);
+        EXPECT_TRUE(clip.frameCount() != standIn.frameCount() ||
+                    !std::equal(clip.samples().begin(), clip.samples().end(), standIn.samples().begin()))
+            << name << " sounds just like its stand-in";
+    }
+    // The count still lands on the beat: "three", "two", "one" a second apart.
+    const std::vector<double> onsets = SignalProbe(*spoken.Get("countDown")).Onsets(0.2f, 0.6);
+    ASSERT_EQ(onsets.size(), 3u);
+    EXPECT_NEAR(onsets[1] - onsets[0], 1.0, 0.03);
+    EXPECT_NEAR(onsets[2] - onsets[1], 1.0, 0.03);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
+#include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/Goal.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -133,6 +135,11 @@ TEST_F(ArenaTest, TheBossComesInsteadOfTheLastNormalBot) {
     EXPECT_NE(arena->boss->info.name.find(" THE BADASS"), std::string::npos);
     EXPECT_EQ(arena->boss->level, 4);
     EXPECT_TRUE(GameUI::Instance->bossWarningShown);
+    EXPECT_EQ(fx.audio().CountPlays("warning"), 1);
+    fx.StepSeconds(1.2);  // the race theme fades out, the boss theme in
+    ASSERT_NE(SoundManager::Instance->currentMusic(), nullptr);
+    EXPECT_EQ(SoundManager::Instance->currentMusic()->name(),
+              Controller::Instance->isPlayEventThemeMusic ? "eventBossTheme" : "bossTheme");
     EXPECT_TRUE(arena->boss->bossIcon->activeSelf());
     EXPECT_FALSE(arena->boss->normalIcon->activeSelf());
     EXPECT_TRUE(arena->boss->haveTrail);
