@@ -22,8 +22,15 @@ constexpr int kFadeOutMs = 30;
 // which is too short to hear as a fade and long enough not to click.
 constexpr float kMusicRampPerSample = 1.0f / (0.010f * AudioDevice::kSampleRate);
 
+// Output mixing. Effects peak near full scale and are asked for a little above unit
+// gain, while the mixer saturates every sum: they run 5 dB down so that a few loud
+// ones together over the music still fit. Themes are asked for at 0.3 to 0.6 and
+// would sit far under the effects; they are lifted, staying below full scale at 0.6.
+constexpr float kEffectsGain = 0.55f;
+constexpr float kMusicGain = 1.3f;
+
 int ToMixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(gain * kEffectsGain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 // One music voice as the hook plays it. Two decks let a theme fade out while
@@ -298,7 +305,7 @@ void SdlMixerAudioDevice::StartMusic(int entryIndex, double startSeconds, bool l
     deck.isActive = true;
     deck.isPaused = false;
     deck.isStopping = false;
-    deck.target = gain;
+    deck.target = gain * kMusicGain;
     deck.current = 0.0f;
 }
 
@@ -344,7 +351,7 @@ void SdlMixerAudioDevice::OnPause(int slot, bool paused) {
 void SdlMixerAudioDevice::OnGain(int slot, float gain) {
     if (slot == 0) {
         const std::lock_guard lock(impl_->music.mutex);
-        impl_->music.decks[impl_->music.live].target = gain;
+        impl_->music.decks[impl_->music.live].target = gain * kMusicGain;
         return;
     }
     if (impl_->isOpen) Mix_Volume(slot, ToMixVolume(gain));

@@ -142,7 +142,6 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         if (!input.hasFocus()) dt = 0.0f;
         dt = std::min(dt, 0.1f);
         world.scene().Frame(dt);
-        audio.Advance(dt);
         ++frame;
         world.render().Render(*renderer);
         for (const auto& [at, path] : cl.screenshots) {
@@ -156,7 +155,7 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             store.SetInt("ScreenShot", ++shotCount);
         }
         renderer->Present();
-        if (cl.autoplay) watcher.Frame();
+        if (cl.autoplay) watcher.Observe();
         if (input.quitRequested() || (world.hud() != nullptr && world.hud()->quitRequested)) running = false;
         if (cl.frames > 0 && frame >= cl.frames) running = false;
     }

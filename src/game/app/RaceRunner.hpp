@@ -16,7 +16,10 @@ public:
 
     RaceRunner(GameWorld& world, int level, uint64_t seed);
 
+    // Steps the scene one 1/60 s frame and looks at the race.
     void Frame();
+    // Looks at the race after a frame somebody else stepped (the windowed game's own loop).
+    void Observe();
     // The level has been decided (won or lost) and its result is up.
     bool isDone() const { return done_; }
     int64_t frames() const { return frames_; }
@@ -26,8 +29,6 @@ public:
     static RunReport Run(GameWorld& world, int level, uint64_t seed, int64_t maxFrames);
 
 private:
-    void Observe();
-
     GameWorld& world_;
     RunReport report_;
     int64_t frames_ = 0;

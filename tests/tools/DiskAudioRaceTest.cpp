@@ -1,0 +1,123 @@
+// The real game in a window, its sound going through SDL's disk audio driver into
+// a file: the start of a race must be heard, the countdown on the beat, the race
+// theme under everything after it, and nothing clipping.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kWindow = kRate / 100;  // 10 ms
+
+struct Recording {
+    std::vector<std::int16_t> samples;  // interleaved stereo
+    [[nodiscard]] double seconds() const { return static_cast<double>(samples.size()) / 2 / kRate; }
+    // RMS of both channels over [from, to) seconds.
+    [[nodiscard]] double Rms(double from, double to) const {
+        const auto a = static_cast<std::size_t>(std::max(0.0, from) * kRate) * 2;
+        const auto b = std::min(samples.size(), static_cast<std::size_t>(to * kRate) * 2);
+        if (b <= a) return 0.0;
+        double sum = 0.0;
+        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        return std::sqrt(sum / static_cast<double>(b - a)) / 32768.0;
+    }
+};
+
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("SDL_DISKAUDIOFILE=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts of loud events: the 10 ms level jumps well above the 100 ms before it.
+std::vector<double> Onsets(const Recording& r, double until) {
+    std::vector<double> onsets;
+    const int windows = static_cast<int>(std::min(until, r.seconds()) * 100);
+    for (int w = 10; w < windows; ++w) {
+        const double now = r.Rms(w / 100.0, (w + 1) / 100.0);
+        const double before = r.Rms((w - 10) / 100.0, w / 100.0);
+        if (now > 0.05 && now > 3.0 * before + 0.01 && (onsets.empty() || w / 100.0 - onsets.back() > 0.3))
+            onsets.push_back(w / 100.0);
+    }
+    return onsets;
+}
+
+TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (make test runs one under Xvfb)";
+    const std::filesystem::path game = std::filesystem::path(GEARSTORM_BINARY_DIR) / "gearstorm";
+    ASSERT_TRUE(std::filesystem::exists(game)) << game;
+    const std::filesystem::path dir = std::filesystem::path(GEARSTORM_BINARY_DIR) / "disk-audio";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path raw = dir / "race.raw";
+
+    const int code = RunProgram({game.string(), "--level", "1", "--autoplay", "--windowed", "--frames", "450",
+                                 "--seed", "3", "--profile", (dir / "profile.db").string()},
+                                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    ASSERT_EQ(code, 0);
+
+    Recording r;
+    {
+        std::ifstream in(raw, std::ios::binary);
+        ASSERT_TRUE(in) << raw;
+        in.seekg(0, std::ios::end);
+        r.samples.resize(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(r.samples.data()),
+                static_cast<std::streamsize>(r.samples.size() * sizeof(std::int16_t)));
+    }
+    ASSERT_GT(r.seconds(), 6.0) << "the recording stopped early";
+
+    std::size_t clipped = 0;
+    for (const std::int16_t s : r.samples) clipped += (s >= 32767 || s <= -32768) ? 1 : 0;
+    EXPECT_EQ(clipped, 0u) << "samples at full scale";
+    EXPECT_GT(r.Rms(0.0, r.seconds()), 0.03) << "nearly silent";
+
+    // The countdown: three calls a second apart, with the start sounds before them.
+    const std::vector<double> onsets = Onsets(r, 8.0);
+    double countdown = -1.0;
+    for (std::size_t i = 0; i < onsets.size() && countdown < 0.0; ++i) {
+        bool hasTwo = false, hasOne = false;
+        for (const double t : onsets) {
+            hasTwo = hasTwo || std::abs(t - onsets[i] - 1.0) < 0.05;
+            hasOne = hasOne || std::abs(t - onsets[i] - 2.0) < 0.05;
+        }
+        if (hasTwo && hasOne) countdown = onsets[i];
+    }
+    std::string seen;
+    for (const double t : onsets) seen += " " + std::to_string(t);
+    ASSERT_GE(countdown, 0.0) << "no three onsets a second apart; onsets at" << seen;
+    EXPECT_GT(r.Rms(countdown - 1.0, countdown - 0.05), 0.02) << "the start sounds before the countdown";
+
+    // After the count the theme never leaves: no quiet half second to the end.
+    for (double t = countdown + 3.5; t + 0.5 <= r.seconds(); t += 0.5) {
+        EXPECT_GT(r.Rms(t, t + 0.5), 0.015) << "silence at " << t << " s";
+    }
+}
+
+}  // namespace
