@@ -204,13 +204,9 @@ int GameApp::Main(const std::vector<std::string>& args) {
 
     std::unique_ptr<engine::AudioDevice> audio;
     if (!cl.headless && !cl.mute) {
-        auto mixer = std::make_unique<engine::SdlMixerAudioDevice>();
-        // No sound card is no reason to stop: the game plays on in silence.
-        if (mixer->isOpen()) {
-            audio = std::move(mixer);
-        } else {
-            engine::Log::Warning("no sound: " + mixer->lastError());
-        }
+        // No sound card is no reason to stop: the device says so once and plays on in
+        // silence, and opens the output when one is plugged in later.
+        audio = std::make_unique<engine::SdlMixerAudioDevice>();
     }
     if (!audio) audio = std::make_unique<engine::NullAudioDevice>();
     content.value().sounds->Prepare(*audio);  // so no first play has to allocate

@@ -10,7 +10,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/CanvasPainter.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "game/app/GameContent.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
@@ -19,6 +21,7 @@
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
+#include "game/ui/SettingPanel.hpp"
 
 namespace game {
 
@@ -107,13 +110,50 @@ HudPainter::Screen HudPainter::screen() const {
 void HudPainter::PauseGame() {
     if (paused_ || screen() != Screen::Race) return;
     paused_ = true;
+    if (SoundManager::Instance != nullptr) pausedMusicVolume_ = SoundManager::Instance->ChangeVolumn(0.1f);
     GameController::Instance->Pause(true);
+}
+
+void HudPainter::LeavePause() {
+    if (!paused_) return;
+    paused_ = false;
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->ChangeVolumn(pausedMusicVolume_);
 }
 
 void HudPainter::ResumeGame() {
     if (!paused_) return;
-    paused_ = false;
+    LeavePause();
     GameController::Instance->Resume(true);
+}
+
+void HudPainter::AddSoundSwitches(float y) {
+    SettingPanel* settings = SettingPanel::Instance;
+    if (settings == nullptr) return;
+    const bool musicOn = engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1;
+    const Screen screen = builtFor_;
+    const auto refresh = [this, screen] {
+        // New labels, same button under the cursor.
+        const int focus = focused_;
+        BuildButtons(screen);
+        focused_ = std::min(focus, static_cast<int>(buttons_.size()) - 1);
+    };
+    const float w = 360.0f;
+    const float x = (CanvasPainter::kWidth - 2 * w - 40.0f) / 2.0f;
+    const Color off{0.3f, 0.3f, 0.35f, 1};
+    buttons_.push_back({{x, y, w, 80.0f},
+                        settings->isSFXEnabled ? "SOUND ON" : "SOUND OFF",
+                        [settings, refresh] {
+                            settings->SFXToggle();
+                            refresh();
+                        },
+                        settings->isSFXEnabled ? kBlue : off});
+    buttons_.push_back({{x + w + 40.0f, y, w, 80.0f},
+                        musicOn ? "MUSIC ON" : "MUSIC OFF",
+                        [settings, refresh] {
+                            settings->MusicToggle();
+                            refresh();
+                        },
+                        musicOn ? kBlue : off});
 }
 
 bool HudPainter::TouchControlsVisible() const {
@@ -147,20 +187,22 @@ void HudPainter::BuildButtons(Screen s) {
     switch (s) {
     case Screen::Home:
         row({{"PLAY", [this] { Controller::Instance->PlayChallenge(homeLevel_ - 1); }}}, 760.0f);
+        AddSoundSwitches(900.0f);
         break;
     case Screen::Pause:
         row({{"RESUME", [this] { ResumeGame(); }},
              {"RETRY",
               [this, gc] {
-                  paused_ = false;
+                  LeavePause();
                   gc->Retry();
               }},
              {"HOME",
               [this, gc] {
-                  paused_ = false;
+                  LeavePause();
                   gc->Close();
               }}},
-            640.0f);
+            600.0f);
+        AddSoundSwitches(740.0f);
         break;
     case Screen::Result:
         if (GameUI::Instance->result == GameUI::Result::Won) {
@@ -265,7 +307,7 @@ void HudPainter::Update() {
             return;
         }
         if (in.GetActionDown(retry_)) {
-            paused_ = false;
+            LeavePause();
             GameController::Instance->Retry();
             return;
         }
@@ -495,7 +537,7 @@ void HudPainter::PaintPause(CanvasPainter& p) {
     p.FillRect({0, 0, 1920, 1080}, {0.02f, 0.03f, 0.06f, 0.6f});
     p.Text("PAUSED", {960, 440}, Style(140, Color::White()));
     PaintButtons(p);
-    p.Text("Esc resumes  -  R retries", {960, 820}, Style(30, {1, 1, 1, 0.7f}, false));
+    p.Text("Esc resumes  -  R retries", {960, 890}, Style(30, {1, 1, 1, 0.7f}, false));
 }
 
 void HudPainter::PaintResult(CanvasPainter& p) {

@@ -79,9 +79,14 @@ private:
     std::vector<std::string> notices_;
     double noticeUntil_ = -1.0;
     bool paused_ = false;
+    float pausedMusicVolume_ = 0.0f;  // the music is turned down while paused
     int homeLevel_ = 1;
     double quitArmedUntil_ = -1.0;
     Screen builtFor_ = Screen::None;
+    // Leaves the pause screen (the music comes back up) without resuming the race.
+    void LeavePause();
+    // The sound and music switches, with labels showing their state.
+    void AddSoundSwitches(float y);
     std::vector<Button> buttons_;
     int focused_ = 0;
     std::vector<TouchControl> touch_;

@@ -12,6 +12,9 @@ public:
     bool isSFXEnabled = true;
 
     void PostInit() override;
+    // The switches; each gives back whether it is now on.
+    bool SFXToggle();
+    bool MusicToggle();
     void OnDestroy() override;
 };
 

@@ -80,14 +80,15 @@ TEST_F(SoundsContentTest, GroupsHoldEnoughClips) {
     }
 }
 
-TEST_F(SoundsContentTest, ThemesAreStereoLoopsOfEightToSixteenBars) {
+TEST_F(SoundsContentTest, ThemesAreStereoLoopsOfThirtyToSixtySeconds) {
     for (const char* name : kThemes) {
         const AudioClip* clip = bank->Get(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_TRUE(bank->IsMusic(name)) << name;
         EXPECT_EQ(clip->channels(), 2) << name;
-        EXPECT_GE(clip->duration(), 8.0) << name;
-        EXPECT_LE(clip->duration(), 40.0) << name;
+        // Shorter loops come round so often in a menu or a race that the repeat wears thin.
+        EXPECT_GE(clip->duration(), 30.0) << name;
+        EXPECT_LE(clip->duration(), 60.0) << name;
         // A seamless loop: the last frame flows into the first.
         const float step = std::abs(clip->Sample(clip->frameCount() - 1) - clip->Sample(0));
         EXPECT_LT(step, 0.25f) << name;
