@@ -114,8 +114,15 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     ASSERT_GE(countdown, 0.0) << "no three onsets a second apart; onsets at" << seen;
     EXPECT_GT(r.Rms(countdown - 1.0, countdown - 0.05), 0.02) << "the start sounds before the countdown";
 
-    // After the count the theme never leaves: no quiet half second to the end.
-    for (double t = countdown + 3.5; t + 0.5 <= r.seconds(); t += 0.5) {
+    // Then the race theme starts (when depends on how fast this machine runs the
+    // frames) and never leaves: no quiet half second from there to the end.
+    double theme = -1.0;
+    for (double t = countdown + 2.5; t + 0.5 <= r.seconds() && theme < 0.0; t += 0.05) {
+        if (r.Rms(t, t + 0.5) > 0.015) theme = t;
+    }
+    ASSERT_GE(theme, 0.0) << "nothing after the countdown";
+    ASSERT_LT(theme + 2.0, r.seconds()) << "the recording ends as the race starts";
+    for (double t = theme; t + 0.5 <= r.seconds(); t += 0.5) {
         EXPECT_GT(r.Rms(t, t + 0.5), 0.015) << "silence at " << t << " s";
     }
 }

@@ -385,7 +385,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     rider->arrowHitSFX = Clip(options, "arrowHit");
     rider->iceFormingSFX = Clip(options, "iceForming");
     rider->toxicSFX = Clip(options, "toxicBubble");
-    rider->headShotSFX = Clip(options, "headShot");
+    rider->headShotSFX = Clip(options, "headShotHit");
     rider->flashCharge = Clip(options, "flashCharge");
     rider->flashBoost = Clip(options, "flashBoost");
     auto group = [&](const char* name) {

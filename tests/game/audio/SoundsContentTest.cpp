@@ -31,11 +31,11 @@ const std::pair<const char*, std::size_t> kGroups[] = {
 };
 
 const char* const kRiderAndWeaponSounds[] = {
-    "boostWhoosh",  "jump",         "landThud",   "arrowHit",     "iceForming", "toxicBubble",
-    "flashCharge",  "flashBoost",   "gunShot",    "smgBurst",     "heavyShot",  "bowShot",
-    "rocketLaunch", "laserZap",     "laserBurst", "laserCharge",  "laserBurn",  "flameStart",
-    "flameLoop",    "flameOff",     "sawWhirr",   "mineDrop",     "mineBeep",   "mineCharge",
-    "dartShot",     "sentryCharge", "sentryShot", "weaponReload", "weaponDrop",
+    "boostWhoosh", "jump",         "landThud",     "arrowHit",   "iceForming",   "toxicBubble",
+    "flashCharge", "flashBoost",   "headShotHit",  "gunShot",    "smgBurst",     "heavyShot",
+    "bowShot",     "rocketLaunch", "laserZap",     "laserBurst", "laserCharge",  "laserBurn",
+    "flameStart",  "flameLoop",    "flameOff",     "sawWhirr",   "mineDrop",     "mineBeep",
+    "mineCharge",  "dartShot",     "sentryCharge", "sentryShot", "weaponReload", "weaponDrop",
 };
 
 class SoundsContentTest : public testing::Test {
