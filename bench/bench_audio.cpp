@@ -32,6 +32,26 @@ void BM_LoadWholeSoundBank(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWholeSoundBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the windowed game waits for before its first frame: the effects, with the
+// themes started on their own threads (waiting for those and freeing the bank
+// is left out of the timing).
+void BM_LoadSoundBankUntilEffectsAreReady(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Result<engine::SoundBank> bank = engine::SoundBank::Load(
+            kSoundsFile, engine::AudioDevice::kSampleRate, {}, engine::SoundBank::Music::InBackground);
+        if (!bank.ok()) {
+            state.SkipWithError(bank.error().ToString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(bank.value().size());
+        state.PauseTiming();
+        bank.value().WaitForMusic();
+        bank = engine::SoundBank();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadSoundBankUntilEffectsAreReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadSoundFile(benchmark::State& state) {
     for (auto _ : state) {
         engine::Result<engine::SoundBankDef> defs = ReadDefs();

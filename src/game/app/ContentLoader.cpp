@@ -262,7 +262,8 @@ std::filesystem::path ContentLoader::SpeechDirFor(const std::string& contentDir)
     return {};
 }
 
-engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir) {
+engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir,
+                                                   engine::SoundBank::Music music) {
     GameContent content;
     content.contentDir = contentDir;
     auto levels = LevelLoader::LoadCatalogue(contentDir);
@@ -328,7 +329,7 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     content.effects.sprites = content.art.get();
 
     auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json",
-                                          engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir));
+                                          engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir), music);
     if (!sounds) return sounds.error();
     content.sounds = std::make_unique<engine::SoundBank>(std::move(sounds).value());
     return content;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/SoundBank.hpp"
 #include "engine/content/JsonReader.hpp"
 #include "engine/content/Result.hpp"
 #include "game/app/GameContent.hpp"
@@ -13,7 +14,10 @@ namespace game {
 // load with its name, the JSON path and the reason; nothing of a bad load is used.
 class ContentLoader {
 public:
-    static engine::Result<GameContent> LoadAll(const std::string& contentDir);
+    // With `music` InBackground the themes are still being synthesised when this
+    // returns; the sound bank takes them in as they finish (SoundBank::Poll).
+    static engine::Result<GameContent> LoadAll(
+        const std::string& contentDir, engine::SoundBank::Music music = engine::SoundBank::Music::Now);
     // Where the announcer's recorded lines are for that content; empty when nowhere.
     static std::filesystem::path SpeechDirFor(const std::string& contentDir);
 

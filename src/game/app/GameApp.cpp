@@ -141,6 +141,8 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         last = now;
         if (!input.hasFocus()) dt = 0.0f;
         dt = std::min(dt, 0.1f);
+        // Themes finished on their threads since the last frame join the bank.
+        if (engine::SoundBank* sounds = world.content().sounds.get()) sounds->Poll(&audio);
         world.scene().Frame(dt);
         ++frame;
         world.render().Render(*renderer);
@@ -188,7 +190,11 @@ int GameApp::Main(const std::vector<std::string>& args) {
         std::fprintf(stderr, "gearstorm: %s\n", contentDir.error().ToString().c_str());
         return 1;
     }
-    engine::Result<GameContent> content = ContentLoader::LoadAll(contentDir.value());
+    // The window should not wait for the music: the themes are synthesised while the
+    // game starts and come in a moment later. Headless runs want them all at once.
+    engine::Result<GameContent> content =
+        ContentLoader::LoadAll(contentDir.value(), cl.headless ? engine::SoundBank::Music::Now
+                                                               : engine::SoundBank::Music::InBackground);
     if (!content) {
         std::fprintf(stderr, "gearstorm: bad content: %s\n", content.error().ToString().c_str());
         return 1;

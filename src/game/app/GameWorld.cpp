@@ -128,7 +128,7 @@ void GameWorld::Build(const Options& options) {
     scene.CreateObject("MusicPlayer", soundObject)->AddComponent<engine::AudioSource>()->bus =
         engine::AudioBus::Music;
     auto* sound = soundObject->AddComponent<SoundManager>();
-    if (sounds != nullptr) sound->soundPrefab = SoundPrefab::FromBank(*sounds);
+    sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
     managers->AddComponent<EffectManager>();
     managers->AddComponent<BulletManager>();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/SoundBank.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/flow/Controller.hpp"
@@ -29,6 +30,33 @@ void SoundManager::Awake() {
         musicPlayer = music->gameObject()->GetComponent<engine::AudioSource>();
     }
     if (musicPlayer != nullptr) musicPlayer->loop = true;
+    if (bank != nullptr) {
+        soundPrefab = SoundPrefab::FromBank(*bank);
+        bankGeneration_ = bank->generation();
+    }
+}
+
+void SoundManager::Update() {
+    if (bank == nullptr || bank->generation() == bankGeneration_) return;
+    soundPrefab = SoundPrefab::FromBank(*bank);
+    bankGeneration_ = bank->generation();
+    if (pendingMusic_.isWaiting && GetClip(pendingMusic_.name) != nullptr) {
+        // Asked again now, exactly as it was asked then.
+        const PendingMusic p = pendingMusic_;
+        pendingMusic_.isWaiting = false;
+        if (p.isPlay) {
+            PlayMusic(p.name, p.vol);
+        } else {
+            ChangeMusic(p.name, p.vol, p.noFade, false);
+        }
+    }
+}
+
+bool SoundManager::WaitForTheme(SFX name, float vol, bool noFade, bool isPlay) {
+    if (bank == nullptr || bank->isComplete() || GetClip(name) != nullptr || !bank->IsMusic(SfxName(name)))
+        return false;
+    pendingMusic_ = {true, name, vol, noFade, isPlay};
+    return true;
 }
 
 void SoundManager::OnDestroy() {
@@ -86,7 +114,7 @@ void SoundManager::PlayMusic(const engine::AudioClip* clip) {
 
 void SoundManager::PlayMusic(SFX name, float vol) {
     Record({name, vol, true});
-    if (musicPlayer == nullptr) return;
+    if (musicPlayer == nullptr || WaitForTheme(name, vol, false, true)) return;
     if (!musicPlayer->isPlaying()) {
         PlayMusic(GetClip(name));
     } else {
@@ -98,6 +126,8 @@ void SoundManager::PlayMusic(SFX name, float vol) {
 void SoundManager::ChangeMusic(SFX name, float vol, bool noFade, bool useTime) {
     Record({name, vol, true});
     if (!MusicOn() || musicPlayer == nullptr) return;
+    if (WaitForTheme(name, vol, noFade, false)) return;
+    pendingMusic_.isWaiting = false;  // a later request wins over one still waiting
     const engine::AudioClip* clip = GetClip(name);
     const engine::AudioClip* now = musicPlayer->clip;
     const bool same = now != nullptr && clip != nullptr && now->name() == clip->name();

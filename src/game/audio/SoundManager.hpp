@@ -9,6 +9,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class SoundBank;
 }  // namespace engine
 
 namespace game {
@@ -27,12 +28,16 @@ public:
     };
     std::vector<Request> requests;
     SoundPrefab soundPrefab;
+    // Where the clip table comes from; it is filled again when themes still being
+    // synthesised at start-up come in.
+    const engine::SoundBank* bank = nullptr;
     engine::AudioSource* sfxPlayer = nullptr;
     engine::AudioSource* musicPlayer = nullptr;
     bool isChanging = false;
     int coinClipPlays = 0;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     const engine::AudioClip* GetClip(SFX name) const;
@@ -57,6 +62,19 @@ public:
     const engine::AudioClip* currentMusic() const;
 
 private:
+    // A theme asked for before it was synthesised, played once it is in.
+    struct PendingMusic {
+        bool isWaiting = false;
+        SFX name = SFX::theme;
+        float vol = 0.0f;
+        bool noFade = true;
+        bool isPlay = false;  // PlayMusic rather than ChangeMusic
+    };
+    PendingMusic pendingMusic_;
+    int bankGeneration_ = -1;
+
+    // True (and remembered) when `name` is a theme the bank has yet to finish.
+    bool WaitForTheme(SFX name, float vol, bool noFade, bool isPlay);
     void Record(const Request& r);
     bool EffectsOn() const;
     engine::Sequence DoDelayedPlay(const engine::AudioClip* clip, float vol, float delay);

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "SignalProbe.hpp"
+#include "engine/audio/NullAudioDevice.hpp"
+#include "engine/audio/SoundBankReader.hpp"
+#include "engine/content/JsonLoad.hpp"
 
 namespace {
 
@@ -166,6 +169,40 @@ TEST(SoundBankTest, MissingFileIsAnErrorNamingIt) {
     ASSERT_FALSE(bank.ok());
     EXPECT_EQ(bank.error().file, "/nonexistent/sounds.json");
     EXPECT_EQ(bank.error().reason, "file not found");
+}
+
+}  // namespace
+
+namespace {
+
+engine::SoundBankDef GoodDefs() {
+    auto def =
+        engine::ParseJson<engine::SoundBankDef>(kGoodFile, "sounds.json", engine::SoundBankReader::Read);
+    EXPECT_TRUE(def.ok());
+    return std::move(def).value();
+}
+
+TEST(SoundBankTest, ThemesInTheBackgroundComeInOnlyThroughPoll) {
+    SoundBank bank =
+        SoundBank::Build(GoodDefs(), engine::AudioDevice::kSampleRate, {}, SoundBank::Music::InBackground);
+    ASSERT_NE(bank.Get("beep"), nullptr) << "effects are there at once";
+    EXPECT_EQ(bank.Get("tune"), nullptr);
+    EXPECT_TRUE(bank.IsMusic("tune"));
+    EXPECT_FALSE(bank.isComplete());
+    ASSERT_EQ(bank.Group("all").size(), 2u);
+    EXPECT_EQ(bank.Group("all")[0], nullptr) << "a theme on its way";
+    const int before = bank.generation();
+    engine::NullAudioDevice device;
+    bank.Prepare(device);  // skips what is not there yet
+    bank.WaitForMusic(&device);
+    EXPECT_TRUE(bank.isComplete());
+    ASSERT_NE(bank.Get("tune"), nullptr);
+    EXPECT_EQ(bank.Group("all")[0], bank.Get("tune"));
+    EXPECT_NE(bank.generation(), before);
+    EXPECT_FALSE(bank.Poll(&device)) << "nothing left to come";
+    // The same theme as one built at once.
+    const SoundBank now = SoundBank::Build(GoodDefs());
+    EXPECT_EQ(now.Get("tune")->frameCount(), bank.Get("tune")->frameCount());
 }
 
 }  // namespace

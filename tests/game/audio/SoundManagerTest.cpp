@@ -10,6 +10,9 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
+#include "engine/audio/SoundBank.hpp"
+#include "engine/audio/SoundBankReader.hpp"
+#include "engine/content/JsonLoad.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
@@ -250,6 +253,32 @@ TEST_F(SoundManagerTest, PlayMusicByNameOverAPlayingThemeChangesWithAFade) {
     EXPECT_TRUE(sound->isChanging);
     Wait(1.2);
     EXPECT_EQ(musicSource->playingClip(), &boss);
+}
+
+// A theme asked for while it is still being synthesised plays once it comes in.
+TEST_F(SoundManagerTest, AThemeAskedForBeforeItIsReadyPlaysWhenItComesIn) {
+    auto def = engine::ParseJson<engine::SoundBankDef>(R"({
+      "instruments": {"lead": {"voices": [{"wave": "square", "env": [0.005, 0.1, 0.6, 0.05]}]}},
+      "sounds": {"clickSFX": {"voices": [{"freq": 880, "env": [0.001, 0.05, 0, 0.01]}]}},
+      "music": {"theme": {"bpm": 120, "bars": 1, "tracks": [{"instrument": "lead", "notes": "C4 2, E4 2"}]}}
+    })",
+                                                       "sounds.json", engine::SoundBankReader::Read);
+    ASSERT_TRUE(def.ok()) << def.error().ToString();
+    engine::SoundBank bank = engine::SoundBank::Build(def.value(), AudioDevice::kSampleRate, {},
+                                                      engine::SoundBank::Music::InBackground);
+    sound->bank = &bank;
+    scene.Step(1);  // the table is taken from the bank
+    sound->ChangeMusic(SFX::theme, 0.6f, true, false);
+    scene.Step(1);
+    EXPECT_EQ(sound->currentMusic(), nullptr);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    bank.WaitForMusic(&device);
+    scene.Step(1);
+    ASSERT_NE(sound->currentMusic(), nullptr);
+    EXPECT_EQ(sound->currentMusic()->name(), "theme");
+    EXPECT_TRUE(sound->IsMusicPlaying());
+    EXPECT_FLOAT_EQ(musicSource->volume(), 0.3f) << "a new theme starts as any change does";
+    sound->bank = nullptr;
 }
 
 TEST(SoundPrefab, KillCallsAndCoinClips) {
