@@ -21,31 +21,47 @@ std::uint32_t U32(const unsigned char* p) {
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // Windowed-sinc interpolation, low-passed below the lower of the two Nyquist rates so
-// that upsampled speech gains no mirrored hiss above the recording's own band.
+// that upsampled speech gains no mirrored hiss above the recording's own band. The
+// kernel is tabled for a few hundred sub-sample phases rather than worked out for
+// every output sample.
 std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
     if (from == to || in.empty()) return in;
-    constexpr int kTaps = 12;  // each side
+    constexpr int kTaps = 12;     // input samples each side, at the input's own rate
+    constexpr int kPhases = 256;  // sub-sample positions tabled
     const double ratio = static_cast<double>(to) / from;
     const double cutoff = 0.95 * std::min(1.0, ratio);  // of the input's Nyquist rate
-    const double step = 1.0 / ratio;
-    const double reach = kTaps / cutoff;
-    const auto frames = static_cast<std::size_t>(std::floor((in.size() - 1) * ratio)) + 1;
+    const int reach = static_cast<int>(std::ceil(kTaps / cutoff));
+    const int width = 2 * reach;
     const auto sinc = [](double x) {
         return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
     };
+    // table[p * width + j]: weight of input sample (floor(x) - reach + 1 + j) for a
+    // position x whose fraction is p / kPhases.
+    std::vector<float> table(static_cast<std::size_t>((kPhases + 1) * width));
+    for (int p = 0; p <= kPhases; ++p) {
+        const double frac = static_cast<double>(p) / kPhases;
+        for (int j = 0; j < width; ++j) {
+            const double d = frac + reach - 1 - j;                              // x - k
+            const double window = std::abs(d) < reach ? sinc(d / reach) : 0.0;  // Lanczos
+            table[static_cast<std::size_t>(p * width + j)] =
+                static_cast<float>(cutoff * sinc(cutoff * d) * window);
+        }
+    }
+    const double step = 1.0 / ratio;
+    const auto frames = static_cast<std::size_t>(std::floor((in.size() - 1) * ratio)) + 1;
+    const auto last = static_cast<std::ptrdiff_t>(in.size()) - 1;
     std::vector<float> out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double x = i * step;
-        const auto first = static_cast<std::ptrdiff_t>(std::ceil(x - reach));
-        const auto last = static_cast<std::ptrdiff_t>(std::floor(x + reach));
-        double sum = 0.0;
-        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(first, 0);
-             k <= std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(in.size()) - 1); ++k) {
-            const double d = x - static_cast<double>(k);
-            const double window = sinc(d / reach);  // Lanczos window
-            sum += in[static_cast<std::size_t>(k)] * cutoff * sinc(cutoff * d) * window;
+        const double x = static_cast<double>(i) * step;
+        const auto base = static_cast<std::ptrdiff_t>(std::floor(x));
+        const auto phase = static_cast<int>(std::lround((x - static_cast<double>(base)) * kPhases));
+        const float* weights = &table[static_cast<std::size_t>(phase * width)];
+        float sum = 0.0f;
+        for (int j = 0; j < width; ++j) {
+            const std::ptrdiff_t k = base - reach + 1 + j;
+            if (k >= 0 && k <= last) sum += in[static_cast<std::size_t>(k)] * weights[j];
         }
-        out[i] = static_cast<float>(sum);
+        out[i] = sum;
     }
     return out;
 }

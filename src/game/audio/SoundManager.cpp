@@ -172,6 +172,7 @@ engine::Sequence SoundManager::FadeChangeMusic(const engine::AudioClip* clip, fl
 }
 
 void SoundManager::StopMusic() {
+    pendingMusic_.isWaiting = false;  // a theme still on its way must not start after this
     if (musicPlayer != nullptr && musicPlayer->isPlaying()) musicPlayer->Stop();
 }
 
