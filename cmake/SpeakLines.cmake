@@ -59,6 +59,13 @@ foreach(i RANGE ${last})
     json_or("${line}" voice "en-us+announcer" voice)
     json_or("${line}" pitch 40 pitch)
     json_or("${line}" speed 150 speed)
+    # The game refuses anything else when it reads the file; here it is skipped, so a
+    # value never reaches espeak-ng as an option of its own.
+    if(NOT voice MATCHES "^[A-Za-z0-9+_][A-Za-z0-9+_-]*$" OR NOT pitch MATCHES "^[0-9]+$"
+       OR NOT speed MATCHES "^[0-9]+$")
+      message(WARNING "skipping line ${n} of ${name}: unusable voice, pitch or speed")
+      continue()
+    endif()
     set(stem "${OUT}/${name}-${n}")
     set(signature "${voice} ${pitch} ${speed} ${text}")
     if(EXISTS "${stem}.wav" AND EXISTS "${stem}.txt")
