@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -112,12 +113,17 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     std::string seen;
     for (const double t : onsets) seen += " " + std::to_string(t);
     ASSERT_GE(countdown, 0.0) << "no three onsets a second apart; onsets at" << seen;
-    EXPECT_GT(r.Rms(countdown - 1.0, countdown - 0.05), 0.02) << "the start sounds before the countdown";
+    // The start sounds come first; how long before depends on how fast the frames run.
+    double loudestBefore = 0.0;
+    for (double t = 0.0; t + 0.1 < countdown - 0.05; t += 0.1)
+        loudestBefore = std::max(loudestBefore, r.Rms(t, t + 0.1));
+    EXPECT_GT(loudestBefore, 0.02) << "no start sounds before the countdown";
 
-    // Then the race theme starts (when depends on how fast this machine runs the
-    // frames) and never leaves: no quiet half second from there to the end.
+    // Then, once the count's own clip has rung out, the race theme starts (when
+    // depends on how fast this machine runs the frames) and never leaves: no quiet
+    // half second from there to the end.
     double theme = -1.0;
-    for (double t = countdown + 2.5; t + 0.5 <= r.seconds() && theme < 0.0; t += 0.05) {
+    for (double t = countdown + 3.4; t + 0.5 <= r.seconds() && theme < 0.0; t += 0.05) {
         if (r.Rms(t, t + 0.5) > 0.015) theme = t;
     }
     ASSERT_GE(theme, 0.0) << "nothing after the countdown";
