@@ -77,7 +77,7 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     std::filesystem::create_directories(dir);
     const std::filesystem::path raw = dir / "race.raw";
 
-    const int code = RunProgram({game.string(), "--level", "1", "--autoplay", "--windowed", "--frames", "450",
+    const int code = RunProgram({game.string(), "--level", "1", "--autoplay", "--windowed", "--seconds", "9",
                                  "--seed", "3", "--profile", (dir / "profile.db").string()},
                                 {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
     ASSERT_EQ(code, 0);

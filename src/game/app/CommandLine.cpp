@@ -28,6 +28,7 @@ std::string CommandLine::Usage() {
            "  --headless         run without a window or sound, as fast as possible\n"
            "  --autoplay         let the autopilot ride the player's bike\n"
            "  --frames N         run N frames, then exit\n"
+           "  --seconds S        run S seconds of play, then exit\n"
            "  --screenshot F:P   save frame F as the PNG file P (repeatable)\n"
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
@@ -86,6 +87,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!ToInt64(v, n) || n < 1)
                 return fail("--frames needs a whole number of 1 or more, not \"" + v + "\"");
             cl.frames = n;
+        } else if (a == "--seconds") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--seconds needs a number");
+            if (!ToInt64(v, n) || n < 1 || n > 86400)
+                return fail("--seconds needs a whole number of seconds from 1 to 86400, not \"" + v + "\"");
+            cl.seconds = static_cast<int>(n);
         } else if (a == "--profile") {
             if (!value(v) || v.empty()) return fail("--profile needs a file path");
             cl.profile = v;

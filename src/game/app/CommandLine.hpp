@@ -22,6 +22,7 @@ struct CommandLine {
     bool haveSeed = false;
     int level = -1;  // -1: the usual start
     int64_t frames = -1;
+    int seconds = -1;  // of play: game time at full speed, whatever the frame rate
     std::string profile;
     std::string content;
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame -> PNG path

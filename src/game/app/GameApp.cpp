@@ -74,7 +74,8 @@ void SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
 }
 
 int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed) {
-    const int64_t limit = cl.frames > 0 ? cl.frames : (cl.autoplay ? kHeadlessFrameLimit : 600);
+    int64_t limit = cl.frames > 0 ? cl.frames : (cl.autoplay ? kHeadlessFrameLimit : 600);
+    if (cl.seconds > 0) limit = std::min<int64_t>(limit, static_cast<int64_t>(cl.seconds) * 60);
     RaceRunner runner(world, cl.level, seed);
     while (runner.frames() < limit) {
         runner.Frame();
@@ -160,6 +161,7 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         if (cl.autoplay) watcher.Observe();
         if (input.quitRequested() || (world.hud() != nullptr && world.hud()->quitRequested)) running = false;
         if (cl.frames > 0 && frame >= cl.frames) running = false;
+        if (cl.seconds > 0 && world.scene().time.unscaledTime >= cl.seconds) running = false;
     }
     return 0;
 }

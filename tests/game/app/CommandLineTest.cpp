@@ -5,15 +5,17 @@
 using game::CommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::Parse(
-        {"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3", "--frames", "120", "--mute",
-         "--autoplay", "--content", "/c", "--screenshot", "60:/tmp/a.png", "--windowed"});
+    const CommandLine cl =
+        CommandLine::Parse({"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3",
+                            "--frames", "120", "--seconds", "9", "--mute", "--autoplay", "--content", "/c",
+                            "--screenshot", "60:/tmp/a.png", "--windowed"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_TRUE(cl.headless && cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.profile, "/tmp/p.db");
     EXPECT_EQ(cl.level, 3);
     EXPECT_EQ(cl.frames, 120);
+    EXPECT_EQ(cl.seconds, 9);
     EXPECT_EQ(cl.content, "/c");
     ASSERT_EQ(cl.screenshots.size(), 1u);
     EXPECT_EQ(cl.screenshots[0].first, 60);
@@ -37,6 +39,8 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--level", "two"}, "level number"},
         {{"--level", "-1"}, "level number"},
         {{"--frames", "0"}, "1 or more"},
+        {{"--seconds", "0"}, "from 1 to 86400"},
+        {{"--seconds", "2.5"}, "\"2.5\""},
         {{"--profile"}, "file path"},
         {{"--screenshot", "shot.png"}, "FRAME:PATH"},
         {{"--screenshot", "0:a.png"}, "FRAME:PATH"},
