@@ -4,7 +4,7 @@ namespace game {
 
 FinishEndlessPanel* FinishEndlessPanel::Instance = nullptr;
 
-void FinishEndlessPanel::OnDestroy() {
+FinishEndlessPanel::~FinishEndlessPanel() {
     if (Instance == this) Instance = nullptr;
 }
 

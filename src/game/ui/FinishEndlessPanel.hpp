@@ -13,7 +13,7 @@ public:
 
     std::string message;
 
-    void OnDestroy() override;
+    ~FinishEndlessPanel() override;
     void PostInit() override { Instance = this; }
     void SetUp(const std::string& text) { message = text; }
 };

@@ -4,7 +4,7 @@ namespace game {
 
 LevelSelectPanel* LevelSelectPanel::Instance = nullptr;
 
-void LevelSelectPanel::OnDestroy() {
+LevelSelectPanel::~LevelSelectPanel() {
     if (Instance == this) Instance = nullptr;
 }
 

@@ -4,7 +4,7 @@ namespace game {
 
 LoadingPanel* LoadingPanel::Instance = nullptr;
 
-void LoadingPanel::OnDestroy() {
+LoadingPanel::~LoadingPanel() {
     if (Instance == this) Instance = nullptr;
 }
 

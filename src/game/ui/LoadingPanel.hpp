@@ -11,7 +11,7 @@ public:
 
     int openCount = 0;
 
-    void OnDestroy() override;
+    ~LoadingPanel() override;
     void PostInit() override { Instance = this; }
     void SetUp() { ++openCount; }
 };

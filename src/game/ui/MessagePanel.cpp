@@ -4,7 +4,7 @@ namespace game {
 
 MessagePanel* MessagePanel::Instance = nullptr;
 
-void MessagePanel::OnDestroy() {
+MessagePanel::~MessagePanel() {
     if (Instance == this) Instance = nullptr;
 }
 

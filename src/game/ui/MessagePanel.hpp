@@ -14,7 +14,7 @@ public:
     std::string messageText;
     std::string titleText;
 
-    void OnDestroy() override;
+    ~MessagePanel() override;
     void PostInit() override { Instance = this; }
     void SetUp(const std::string& message, const std::string& title, bool setBackManually);
 };

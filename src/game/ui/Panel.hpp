@@ -20,6 +20,9 @@ public:
     }
     virtual void ShowAfterAd() {}
     virtual void Close() { Hide(); }
+    // Publishes the panel (its class's Instance), shown or hidden. A hidden panel is
+    // never woken, so OnDestroy never reaches it: a panel that publishes itself here
+    // lets go of Instance in its destructor.
     virtual void PostInit() = 0;
     virtual void OnBack() { Close(); }
 };

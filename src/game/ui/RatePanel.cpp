@@ -4,7 +4,7 @@ namespace game {
 
 RatePanel* RatePanel::Instance = nullptr;
 
-void RatePanel::OnDestroy() {
+RatePanel::~RatePanel() {
     if (Instance == this) Instance = nullptr;
 }
 

@@ -38,7 +38,7 @@ bool SettingPanel::MusicToggle() {
     return true;
 }
 
-void SettingPanel::OnDestroy() {
+SettingPanel::~SettingPanel() {
     if (Instance == this) Instance = nullptr;
 }
 

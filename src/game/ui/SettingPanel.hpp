@@ -15,7 +15,7 @@ public:
     // The switches; each gives back whether it is now on.
     bool SFXToggle();
     bool MusicToggle();
-    void OnDestroy() override;
+    ~SettingPanel() override;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@ namespace game {
 
 WarmUpPanel* WarmUpPanel::Instance = nullptr;
 
-void WarmUpPanel::OnDestroy() {
+WarmUpPanel::~WarmUpPanel() {
     if (Instance == this) Instance = nullptr;
 }
 

@@ -13,7 +13,7 @@ public:
     bool isPlaying = true;  // false exactly when the player left for the level menu
     int level = 0;
 
-    void OnDestroy() override;
+    ~WarmUpPanel() override;
     void PostInit() override { Instance = this; }
     void SetUp(int levelNumber);
     void UpdateAmount() {}
