@@ -14,26 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/SignalProbe.hpp"
+
 extern char** environ;
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kWindow = kRate / 100;  // 10 ms
-
-struct Recording {
-    std::vector<std::int16_t> samples;  // interleaved stereo
-    [[nodiscard]] double seconds() const { return static_cast<double>(samples.size()) / 2 / kRate; }
-    // RMS of both channels over [from, to) seconds.
-    [[nodiscard]] double Rms(double from, double to) const {
-        const auto a = static_cast<std::size_t>(std::max(0.0, from) * kRate) * 2;
-        const auto b = std::min(samples.size(), static_cast<std::size_t>(to * kRate) * 2);
-        if (b <= a) return 0.0;
-        double sum = 0.0;
-        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-        return std::sqrt(sum / static_cast<double>(b - a)) / 32768.0;
-    }
-};
+using engine::test::SignalProbe;
 
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env;
@@ -56,9 +45,9 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
 }
 
 // Starts of loud events: the 10 ms level jumps well above the 100 ms before it.
-std::vector<double> Onsets(const Recording& r, double until) {
+std::vector<double> Onsets(const SignalProbe& r, double seconds, double until) {
     std::vector<double> onsets;
-    const int windows = static_cast<int>(std::min(until, r.seconds()) * 100);
+    const int windows = static_cast<int>(std::min(until, seconds) * 100);
     for (int w = 10; w < windows; ++w) {
         const double now = r.Rms(w / 100.0, (w + 1) / 100.0);
         const double before = r.Rms((w - 10) / 100.0, w / 100.0);
@@ -82,25 +71,28 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
                                 {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
     ASSERT_EQ(code, 0);
 
-    Recording r;
+    // The mixer writes 16-bit stereo at the game's rate.
+    std::vector<std::int16_t> samples;
     {
         std::ifstream in(raw, std::ios::binary);
         ASSERT_TRUE(in) << raw;
         in.seekg(0, std::ios::end);
-        r.samples.resize(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t));
+        samples.resize(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t) / 2 * 2);
         in.seekg(0);
-        in.read(reinterpret_cast<char*>(r.samples.data()),
-                static_cast<std::streamsize>(r.samples.size() * sizeof(std::int16_t)));
+        in.read(reinterpret_cast<char*>(samples.data()),
+                static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
     }
-    ASSERT_GT(r.seconds(), 6.0) << "the recording stopped early";
-
     std::size_t clipped = 0;
-    for (const std::int16_t s : r.samples) clipped += (s >= 32767 || s <= -32768) ? 1 : 0;
+    for (const std::int16_t s : samples) clipped += (s >= 32767 || s <= -32768) ? 1 : 0;
+    const engine::AudioClip recording("race", engine::AudioDevice::kSampleRate, 2, std::move(samples));
+    const double seconds = recording.duration();
+    const SignalProbe r(recording);  // the mix is centred: the left channel tells
+    ASSERT_GT(seconds, 6.0) << "the recording stopped early";
     EXPECT_EQ(clipped, 0u) << "samples at full scale";
-    EXPECT_GT(r.Rms(0.0, r.seconds()), 0.03) << "nearly silent";
+    EXPECT_GT(r.Rms(0.0, seconds), 0.03) << "nearly silent";
 
     // The countdown: three calls a second apart, with the start sounds before them.
-    const std::vector<double> onsets = Onsets(r, 8.0);
+    const std::vector<double> onsets = Onsets(r, seconds, 8.0);
     double countdown = -1.0;
     for (std::size_t i = 0; i < onsets.size() && countdown < 0.0; ++i) {
         bool hasTwo = false, hasOne = false;
@@ -123,12 +115,12 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     // depends on how fast this machine runs the frames) and never leaves: no quiet
     // half second from there to the end.
     double theme = -1.0;
-    for (double t = countdown + 3.4; t + 0.5 <= r.seconds() && theme < 0.0; t += 0.05) {
+    for (double t = countdown + 3.4; t + 0.5 <= seconds && theme < 0.0; t += 0.05) {
         if (r.Rms(t, t + 0.5) > 0.015) theme = t;
     }
     ASSERT_GE(theme, 0.0) << "nothing after the countdown";
-    ASSERT_LT(theme + 2.0, r.seconds()) << "the recording ends as the race starts";
-    for (double t = theme; t + 0.5 <= r.seconds(); t += 0.5) {
+    ASSERT_LT(theme + 2.0, seconds) << "the recording ends as the race starts";
+    for (double t = theme; t + 0.5 <= seconds; t += 0.5) {
         EXPECT_GT(r.Rms(t, t + 0.5), 0.015) << "silence at " << t << " s";
     }
 }
