@@ -4,13 +4,7 @@
 
 namespace engine {
 
-SettingsStore* SettingsStore::Instance = nullptr;
-
-SettingsStore::~SettingsStore() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
+SettingsStore::~SettingsStore() = default;
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/Published.hpp"
+
 namespace engine {
 
 // Typed key-value settings (profile, options, progress). A key holds one value of one
@@ -12,12 +14,12 @@ namespace engine {
 // The typed getters and setters are non-virtual on purpose: default arguments on
 // virtual functions bind to the static type, and every back end should behave the
 // same way for defaults and type mismatches anyway.
-class SettingsStore {
+//
+// Instance is the store the app opened at start-up (its owner publishes it); tests
+// publish their own.
+class SettingsStore : public Published<SettingsStore> {
 public:
     using Value = std::variant<int, float, std::string>;
-
-    // The store the app opened at start-up; tests set it themselves.
-    static SettingsStore* Instance;
 
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;

@@ -6,15 +6,9 @@
 
 namespace game {
 
-AnalyticsManager* AnalyticsManager::Instance = nullptr;
-
 void AnalyticsManager::Awake() {
-    Instance = this;
+    Publish();
     Init();
-}
-
-void AnalyticsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void AnalyticsManager::Init() { isReady = service != nullptr && service->IsReady(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace platform {
 class AnalyticsService;
@@ -11,15 +12,12 @@ class AnalyticsService;
 namespace game {
 
 // Sends the game's named analytics events to the platform's analytics service.
-class AnalyticsManager : public engine::Component {
+class AnalyticsManager : public engine::Component, public engine::Published<AnalyticsManager> {
 public:
-    static AnalyticsManager* Instance;
-
     platform::AnalyticsService* service = nullptr;
     bool isReady = false;
 
     void Awake() override;
-    void OnDestroy() override;
     void Init();
     void LogEvent(const std::string& eventName);
     void LogLevel(int level, int mode);

@@ -25,7 +25,7 @@ void DebugKeys::Start() {
 
 void DebugKeys::Update() {
     PlayerController* player = PlayerController::Instance;
-    if (input_ == nullptr || player == nullptr || !player->isActive) return;
+    if (input_ == nullptr || !player->isActive) return;
     if (input_->GetActionDown(nitro_)) player->UseBooster(5);
     if (input_->GetActionDown(killPlayer_)) player->Dead();
     if (!input_->GetActionDown(killBot_)) return;

@@ -208,7 +208,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     }
 
     Profile profile = OpenProfile(cl);
-    engine::SettingsStore::Instance = profile.store.get();
+    profile.store->Publish();
 
     std::unique_ptr<engine::AudioDevice> audio;
     if (!cl.headless && !cl.mute) {
@@ -248,7 +248,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
                    ? RunHeadless(world, cl, seed)
                    : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed, profile.messages);
     }
-    engine::SettingsStore::Instance = nullptr;
+    profile.store->Unpublish();
     return code;
 }
 

@@ -83,7 +83,6 @@ void GameWorld::RegisterActions(engine::Input& input) {
     // A player's own bindings are kept by action name ("Binding.Jump" = "Key:Space,Pad:A");
     // a stored text that no longer parses leaves that action on its defaults.
     engine::SettingsStore* store = engine::SettingsStore::Instance;
-    if (store == nullptr) return;
     engine::InputActions& actions = input.actions();
     for (int i = 0; i < actions.actionCount(); ++i) {
         const std::string name = actions.actionName(engine::ActionId{i});

@@ -4,7 +4,7 @@ namespace game {
 
 HeadlessGame::HeadlessGame(std::shared_ptr<const GameContent> content, const Options& options,
                            const std::function<void(engine::SettingsStore&)>& prepare) {
-    engine::SettingsStore::Instance = &store_;
+    store_.Publish();
     if (options.skipTutorial) store_.SetInt("Tutorial", 1);
     if (prepare) prepare(store_);
     GameWorld::Options wo;
@@ -17,9 +17,7 @@ HeadlessGame::HeadlessGame(std::shared_ptr<const GameContent> content, const Opt
     world_ = std::make_unique<GameWorld>(std::move(content), wo);
 }
 
-HeadlessGame::~HeadlessGame() {
-    world_.reset();
-    if (engine::SettingsStore::Instance == &store_) engine::SettingsStore::Instance = nullptr;
-}
+// The world goes before the store it reads; the store unpublishes itself as it goes.
+HeadlessGame::~HeadlessGame() { world_.reset(); }
 
 }  // namespace game

@@ -2,15 +2,7 @@
 
 namespace game {
 
-MasterControl* MasterControl::Instance = nullptr;
-
-void MasterControl::Awake() {
-    if (Instance == nullptr) Instance = this;
-}
-
-void MasterControl::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void MasterControl::Awake() { Publish(); }
 
 bool MasterControl::ShowInterstitialAd(Panel*) {
     ++interstitialRequests;

@@ -23,7 +23,6 @@ void RaceRunner::Frame() {
 
 void RaceRunner::Observe() {
     GameController* gc = GameController::Instance;
-    if (gc == nullptr) return;
     auto* arena = dynamic_cast<ArenaLevelMap*>(gc->levelManager->selectedLevelMap);
     if (arena == nullptr) return;
     PlayerController* player = PlayerController::Instance;
@@ -44,7 +43,7 @@ void RaceRunner::Observe() {
     if (!done_ && gc->isLevelDone) {
         done_ = true;
         const GameUI* ui = GameUI::Instance;
-        const bool won = ui != nullptr && ui->result == GameUI::Result::Won;
+        const bool won = ui->result == GameUI::Result::Won;
         report_.outcome = won ? "win" : "loss";
         report_.stars = won ? ui->resultStars : 0;
         if (!sawFinish_) {

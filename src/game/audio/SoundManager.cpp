@@ -12,18 +12,12 @@
 
 namespace game {
 
-SoundManager* SoundManager::Instance = nullptr;
-
 namespace {
-bool MusicOn() {
-    return engine::SettingsStore::Instance == nullptr ||
-           engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1;
-}
+bool MusicOn() { return engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1; }
 }  // namespace
 
 void SoundManager::Awake() {
-    if (Instance != nullptr) return;
-    Instance = this;
+    Publish();
     if (engine::Transform* sfx = transform()->GetChild(0))
         sfxPlayer = sfx->gameObject()->GetComponent<engine::AudioSource>();
     if (engine::Transform* music = transform()->GetChild(1)) {
@@ -57,10 +51,6 @@ bool SoundManager::WaitForTheme(SFX name, float vol, bool noFade, bool isPlay) {
         return false;
     pendingMusic_ = {true, name, vol, noFade, isPlay};
     return true;
-}
-
-void SoundManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 bool SoundManager::EffectsOn() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 #include "game/audio/SFX.hpp"
 #include "game/audio/SoundPrefab.hpp"
 
@@ -17,10 +18,8 @@ namespace game {
 // Plays the music and the interface and announcer sounds through two sources: one
 // for one-shot effects, one for the looping theme. Honours the effects switch of the
 // settings and the "MusicOn" setting. Every request is also kept in a short log.
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public engine::Published<SoundManager> {
 public:
-    static SoundManager* Instance;
-
     struct Request {
         SFX name;
         float volume;
@@ -38,7 +37,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     const engine::AudioClip* GetClip(SFX name) const;
     void PlaySFX(SFX name, float vol, float delay);

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace game {
 
 // The projectile pools.
-class BulletManager : public engine::Component {
+class BulletManager : public engine::Component, public engine::Published<BulletManager> {
 public:
-    static BulletManager* Instance;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override;
+    void Awake() override { Publish(); }
     void ClearAll() {}
     void ClearUnuse() {}
 };

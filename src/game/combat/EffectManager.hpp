@@ -1,20 +1,18 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace game {
 
 class EffectAbstract;
 
 // Pools of short-lived effects, handed out by effect number.
-class EffectManager : public engine::Component {
+class EffectManager : public engine::Component, public engine::Published<EffectManager> {
 public:
-    static EffectManager* Instance;
-
     int fireworkCount = 0;
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override;
+    void Awake() override { Publish(); }
 
     // The effect pools are not stocked yet: callers get nothing and show nothing.
     EffectAbstract* Get(int index);

@@ -2,12 +2,6 @@
 
 namespace game {
 
-WeaponManager* WeaponManager::Instance = nullptr;
-
-void WeaponManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 WeaponAbstract* WeaponManager::Get(int) { return nullptr; }
 void WeaponManager::ClearAll() {}
 void WeaponManager::ClearUnuse() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 #include "game/combat/Weapon.hpp"
 
 namespace game {
@@ -8,12 +9,9 @@ namespace game {
 class WeaponAbstract;
 
 // Hands out weapon instances by kind and hides them again at round and level ends.
-class WeaponManager : public engine::Component {
+class WeaponManager : public engine::Component, public engine::Published<WeaponManager> {
 public:
-    static WeaponManager* Instance;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override;
+    void Awake() override { Publish(); }
 
     // No weapon kinds are stocked yet: callers get nothing and mount nothing.
     virtual WeaponAbstract* Get(int kind);

@@ -443,7 +443,9 @@ Sequence ArenaLevelMap::DoShowBotWin(BotController* bot) {
     co_await RealSeconds(2.5);
     if (MessagePanel::Instance != nullptr) {
         MessagePanel::Instance->SetUp("We have a winner and it's not YOU\nLet's try again", "You lost", true);
-        co_await WaitWhile([] { return MessagePanel::Instance->gameObject()->activeSelf(); });
+        co_await WaitWhile([] {
+            return MessagePanel::Instance != nullptr && MessagePanel::Instance->gameObject()->activeSelf();
+        });
     }
     GameController::Instance->GameOver();
 }

@@ -8,12 +8,6 @@
 
 namespace game {
 
-BackGroundManager* BackGroundManager::Instance = nullptr;
-
-void BackGroundManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void BackGroundManager::Set(int stageIndex) {
     stage = stageIndex;
     auto pick = [&](const std::vector<const engine::Sprite*>& list) -> const engine::Sprite* {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace engine {
 class Sprite;
@@ -15,10 +16,8 @@ class SkyBackdrop;
 struct GameContent;
 
 // The level's backdrop: a sky and two parallax bands, one look per chapter.
-class BackGroundManager : public engine::Component {
+class BackGroundManager : public engine::Component, public engine::Published<BackGroundManager> {
 public:
-    static BackGroundManager* Instance;
-
     std::vector<const engine::Sprite*> lightSprites;  // the far band of each chapter
     std::vector<const engine::Sprite*> viewSprites;   // the near band
     ParallaxLayer* lightSpriteRenderer = nullptr;
@@ -27,8 +26,7 @@ public:
     const GameContent* content = nullptr;
     int stage = -1;
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override;
+    void Awake() override { Publish(); }
     void Set(int stageIndex);
     void Clear();
 };

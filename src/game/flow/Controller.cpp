@@ -10,15 +10,9 @@
 
 namespace game {
 
-Controller* Controller::Instance = nullptr;
-
 void Controller::Awake() {
-    Instance = this;
+    Publish();
     StartSequence(DelaySetUp());
-}
-
-void Controller::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 engine::Sequence Controller::DelaySetUp() {

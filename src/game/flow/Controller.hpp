@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 #include "game/profile/EquipmentType.hpp"
 
 namespace game {
@@ -13,10 +14,8 @@ struct SetDataGroup;
 
 // The app-level flow of the main scene: what starts after launch, the home screen,
 // and the shared catalogue data.
-class Controller : public engine::Component {
+class Controller : public engine::Component, public engine::Published<Controller> {
 public:
-    static Controller* Instance;
-
     bool isPlayEventThemeMusic = true;
     // The equipment catalogue: one group per slot, then the special sets.
     const std::vector<EquipmentDataGroup>* data = nullptr;
@@ -27,7 +26,6 @@ public:
     int homeCount = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void PlayChallenge(int level);
     void PrepareLevel(bool challenge, int level);

@@ -31,8 +31,6 @@ using engine::RealSeconds;
 using engine::Seconds;
 using engine::Sequence;
 
-GameController* GameController::Instance = nullptr;
-
 namespace {
 engine::SettingsStore& Store() { return *engine::SettingsStore::Instance; }
 void Event(const std::string& name) {
@@ -47,12 +45,8 @@ void StopMusic() {
 }  // namespace
 
 void GameController::Awake() {
-    Instance = this;
+    Publish();
     Init();
-}
-
-void GameController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void GameController::Init() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace engine {
 class Rigidbody2D;
@@ -15,9 +16,8 @@ class LevelManager;
 // Owns the level being played: starts it, clears what it left behind, ends it as won
 // or lost, moves on from the result screens, and owns the game's time scale (bullet
 // time, pause, resume).
-class GameController : public engine::Component {
+class GameController : public engine::Component, public engine::Published<GameController> {
 public:
-    static GameController* Instance;
     static constexpr float kNormalFixedStep = 0.02f;
 
     LevelManager* levelManager = nullptr;
@@ -30,7 +30,6 @@ public:
     bool canPlayHSSFX = true;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Init();
     void SetUp(int level, bool isFromMenu = false, bool delay = false);

@@ -7,21 +7,13 @@
 
 namespace game {
 
-BoosterManager* BoosterManager::instance = nullptr;
-
 namespace {
 std::string StockKey(int id) { return "Booster" + std::to_string(id); }
 }  // namespace
 
-void BoosterManager::Awake() {
-    if (instance == nullptr) instance = this;
-}
+void BoosterManager::Awake() { Publish(); }
 
 void BoosterManager::Start() { EnsureStockKeys(); }
-
-void BoosterManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void BoosterManager::EnsureStockKeys() {
     engine::SettingsStore& store = *engine::SettingsStore::Instance;

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 #include "game/profile/BoosterType.hpp"
 
 namespace game {
 
 // Stock of the consumable boosters, kept in the settings store under "Booster" + kind.
-class BoosterManager : public engine::Component {
+class BoosterManager : public engine::Component, public engine::Published<BoosterManager> {
 public:
-    static BoosterManager* instance;
+    // The booster screens know it by this name.
+    static constexpr const Handle& instance = Instance;
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Creates the three stock keys at the very first start.
     static void EnsureStockKeys();

@@ -8,10 +8,8 @@
 
 namespace game {
 
-CoinManager* CoinManager::Instance = nullptr;
-
 void CoinManager::Awake() {
-    Instance = this;
+    Publish();
     currentCoin = PrefInfo::GetCoin();
 }
 
@@ -19,10 +17,6 @@ void CoinManager::Awake() {
 void CoinManager::Start() {
     UpdateText();
     Show(0);
-}
-
-void CoinManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void CoinManager::AddCoin(int amount) {

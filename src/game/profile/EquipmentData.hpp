@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace engine {
 class Sprite;
@@ -11,7 +12,7 @@ class Sprite;
 namespace game {
 
 // The sprite sets that dress a rider; a set's index is the equipment id that picks it.
-class EquipmentData : public engine::Component {
+class EquipmentData : public engine::Component, public engine::Published<EquipmentData> {
 public:
     struct Set {
         const engine::Sprite* head = nullptr;
@@ -23,11 +24,9 @@ public:
         const engine::Sprite* bike = nullptr;
     };
 
-    static EquipmentData* Instance;
     std::vector<Set> sets;
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override;
+    void Awake() override { Publish(); }
     // An id past the table falls back to set 0 rather than reading out of range.
     const Set& Get(int id) const;
 };

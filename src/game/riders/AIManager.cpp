@@ -4,12 +4,6 @@
 
 namespace game {
 
-AIManager* AIManager::Instance = nullptr;
-
-void AIManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 BotController* AIManager::Get() {
     for (BotController* bot : list) {
         if (!bot->gameObject()->activeSelf()) return bot;

@@ -40,8 +40,6 @@ const std::array<const char*, 37> BotController::templateNames = {
 namespace {
 
 ArenaLevelMap* Arena() {
-    if (GameController::Instance == nullptr || GameController::Instance->levelManager == nullptr)
-        return nullptr;
     return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
 }
 

@@ -11,20 +11,14 @@ namespace game {
 
 using engine::Vector3;
 
-CameraFlow* CameraFlow::Instance = nullptr;
-
 void CameraFlow::Awake() {
     cam = GetComponentInChildren<engine::Camera>(true);
-    Instance = this;
+    Publish();
     _transform = transform();
     camTransform = cam != nullptr ? cam->transform() : nullptr;
     if (camTransform != nullptr) defaultPos = camTransform->localPosition();
     // The rig moves in physics steps; drawing blends its steps like a body's.
     _transform->SetInterpolated(true);
-}
-
-void CameraFlow::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 Vector3 CameraFlow::TargetPosition() const {

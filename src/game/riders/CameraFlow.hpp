@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 #include "engine/core/Vector3.hpp"
 
 namespace engine {
@@ -13,10 +14,8 @@ namespace game {
 // Moves the game camera: a rig follows one rider's body with an offset and easing,
 // stops following when it reaches the round's goal, zooms smoothly and shakes the
 // view. The camera itself is the rig's child and moves only for shakes.
-class CameraFlow : public engine::Component {
+class CameraFlow : public engine::Component, public engine::Published<CameraFlow> {
 public:
-    static CameraFlow* Instance;
-
     engine::Transform* _transform = nullptr;
     engine::Transform* camTransform = nullptr;
     engine::Camera* cam = nullptr;
@@ -35,7 +34,6 @@ public:
     bool didArrive = false;
 
     void Awake() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
     void Update() override;
 

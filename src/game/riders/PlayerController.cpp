@@ -12,17 +12,11 @@
 
 namespace game {
 
-PlayerController* PlayerController::Instance = nullptr;
-
 void PlayerController::Awake() {
-    Instance = this;
+    Publish();
     property.upgradeConfig = &upgradeConfig;
     gameObject()->SetActive(false);  // hidden until an arena sets it up
     property.Init();
-}
-
-void PlayerController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void PlayerController::SetUp(engine::Vector3 initPos, const std::string& targetTag) {

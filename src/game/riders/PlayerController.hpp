@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Published.hpp"
 #include "game/profile/CharacterProperties.hpp"
 #include "game/profile/UpgradeConfig.hpp"
 #include "game/riders/BikeControllerAbstract.hpp"
@@ -10,10 +11,8 @@ namespace game {
 
 // The player's rider: stats from the worn equipment and the upgrade levels, a skin
 // from the worn pieces, controls from the on-screen buttons, keys and gamepads.
-class PlayerController : public BikeControllerAbstract {
+class PlayerController : public BikeControllerAbstract, public engine::Published<PlayerController> {
 public:
-    static PlayerController* Instance;
-
     UpgradeConfig upgradeConfig;
     CharacterProperties property;
     std::array<bool, 2> triggers{};
@@ -21,7 +20,6 @@ public:
     std::array<bool, 2> fireHeld{};
 
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     void SetUp(engine::Vector3 initPos, const std::string& targetTag) override;

@@ -7,14 +7,11 @@
 namespace game {
 
 // Shown after the last level of the catalogue.
-class FinishEndlessPanel : public Panel {
+class FinishEndlessPanel : public Panel, public engine::Published<FinishEndlessPanel> {
 public:
-    static FinishEndlessPanel* Instance;
-
     std::string message;
 
-    ~FinishEndlessPanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp(const std::string& text) { message = text; }
 };
 

@@ -11,16 +11,10 @@
 
 namespace game {
 
-GameUI* GameUI::Instance = nullptr;
-
-void GameUI::Awake() { Instance = this; }
+void GameUI::Awake() { Publish(); }
 
 void GameUI::Update() {
     if (comboTimer > 0.0f) comboTimer -= time().deltaTime;
-}
-
-void GameUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void GameUI::Active() { gameObject()->SetActive(true); }

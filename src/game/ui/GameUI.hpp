@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace game {
 
@@ -14,10 +15,8 @@ class LevelMap;
 // The in-game HUD. This holds the state the race reports to it (messages, the start
 // countdown, the registered riders, the result); the full HUD with its buttons,
 // bars and markers is drawn from this state.
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public engine::Published<GameUI> {
 public:
-    static GameUI* Instance;
-
     bool canBack = false;
 
     // What the race has reported, read by the HUD's drawing.
@@ -52,7 +51,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Active();
     void Deactive();

@@ -58,7 +58,6 @@ bool Inside(const RectF& r, Vector2 p) {
 }
 
 ArenaLevelMap* Arena() {
-    if (GameController::Instance == nullptr) return nullptr;
     return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
 }
 
@@ -94,14 +93,11 @@ void HudPainter::OnDestroy() {
     }
 }
 
-int HudPainter::TotalLevels() const {
-    if (GameController::Instance == nullptr || GameController::Instance->levelManager == nullptr) return 0;
-    return GameController::Instance->levelManager->GetTotalLevel(0);
-}
+int HudPainter::TotalLevels() const { return GameController::Instance->levelManager->GetTotalLevel(0); }
 
 HudPainter::Screen HudPainter::screen() const {
     if (Controller::Instance != nullptr && Controller::Instance->isHome) return Screen::Home;
-    if (GameUI::Instance == nullptr || !GameUI::Instance->gameObject()->activeSelf()) return Screen::None;
+    if (!GameUI::Instance->gameObject()->activeSelf()) return Screen::None;
     if (GameUI::Instance->result != GameUI::Result::None) return Screen::Result;
     if (paused_) return Screen::Pause;
     return Screen::Race;
@@ -186,7 +182,11 @@ void HudPainter::BuildButtons(Screen s) {
     };
     switch (s) {
     case Screen::Home:
-        row({{"PLAY", [this] { Controller::Instance->PlayChallenge(homeLevel_ - 1); }}}, 760.0f);
+        row({{"PLAY",
+              [this] {
+                  if (Controller* flow = Controller::Instance) flow->PlayChallenge(homeLevel_ - 1);
+              }}},
+            760.0f);
         AddSoundSwitches(900.0f);
         break;
     case Screen::Pause:
@@ -291,7 +291,7 @@ void HudPainter::Update() {
             }
         }
         if (in.GetActionDown(confirm_)) {
-            Controller::Instance->PlayChallenge(homeLevel_ - 1);
+            if (Controller* flow = Controller::Instance) flow->PlayChallenge(homeLevel_ - 1);
             return;
         }
         HandleButtons();
@@ -418,19 +418,17 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     }
 
     // Health and gas.
-    if (player != nullptr) {
-        const float hp =
-            player->maxHealth > 0 ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f) : 0.0f;
-        const float gas = player->maxThrottleValue > 0
-                              ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f)
-                              : 0.0f;
-        p.FillRoundedRect({40, 34, 440, 118}, 20, kPanel);
-        p.Text(PrefInfo::GetName(), {62, 62}, Style(30, Color::White(), true, TextAlign::Left));
-        p.FillRoundedRect({62, 84, 396, 24}, 12, {0.2f, 0.05f, 0.05f, 1});
-        if (hp > 0) p.FillRoundedRect({62, 84, 396 * hp, 24}, 12, hp > 0.5f ? kGood : kRed);
-        p.FillRoundedRect({62, 116, 396, 18}, 9, {0.05f, 0.1f, 0.2f, 1});
-        if (gas > 0) p.FillRoundedRect({62, 116, 396 * gas, 18}, 9, player->isThrottling ? kAccent : kBlue);
-    }
+    const float hp =
+        player->maxHealth > 0 ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f) : 0.0f;
+    const float gas = player->maxThrottleValue > 0
+                          ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f)
+                          : 0.0f;
+    p.FillRoundedRect({40, 34, 440, 118}, 20, kPanel);
+    p.Text(PrefInfo::GetName(), {62, 62}, Style(30, Color::White(), true, TextAlign::Left));
+    p.FillRoundedRect({62, 84, 396, 24}, 12, {0.2f, 0.05f, 0.05f, 1});
+    if (hp > 0) p.FillRoundedRect({62, 84, 396 * hp, 24}, 12, hp > 0.5f ? kGood : kRed);
+    p.FillRoundedRect({62, 116, 396, 18}, 9, {0.05f, 0.1f, 0.2f, 1});
+    if (gas > 0) p.FillRoundedRect({62, 116, 396 * gas, 18}, 9, player->isThrottling ? kAccent : kBlue);
 
     // Progress bar with a marker per rider (1450 units wide).
     if (arena != nullptr && arena->currentRound >= 0 && arena->currentRound < arena->GetTotalRound()) {
@@ -458,16 +456,14 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     }
 
     // Coins earned and kills.
-    if (GameController::Instance != nullptr) {
-        p.FillRoundedRect({1500, 34, 380, 118}, 20, kPanel);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%d", GameController::Instance->currentEarnedCoin);
-        p.FillCircle({1540, 72}, 20, kGold);
-        p.Text(buf, {1574, 72}, Style(36, kGold, true, TextAlign::Left));
-        if (arena != nullptr) {
-            std::snprintf(buf, sizeof buf, "KILLS %d/%d", arena->totalKill, arena->totalBot);
-            p.Text(buf, {1522, 124}, Style(30, Color::White(), true, TextAlign::Left));
-        }
+    p.FillRoundedRect({1500, 34, 380, 118}, 20, kPanel);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d", GameController::Instance->currentEarnedCoin);
+    p.FillCircle({1540, 72}, 20, kGold);
+    p.Text(buf, {1574, 72}, Style(36, kGold, true, TextAlign::Left));
+    if (arena != nullptr) {
+        std::snprintf(buf, sizeof buf, "KILLS %d/%d", arena->totalKill, arena->totalBot);
+        p.Text(buf, {1522, 124}, Style(30, Color::White(), true, TextAlign::Left));
     }
 
     // Countdown and messages.

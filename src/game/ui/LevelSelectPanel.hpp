@@ -5,14 +5,11 @@
 namespace game {
 
 // Placeholder until its screen is built: opening it records the request only.
-class LevelSelectPanel : public Panel {
+class LevelSelectPanel : public Panel, public engine::Published<LevelSelectPanel> {
 public:
-    static LevelSelectPanel* Instance;
-
     int openCount = 0;
 
-    ~LevelSelectPanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp() { ++openCount; }
 };
 

@@ -5,14 +5,11 @@
 namespace game {
 
 // Placeholder until its screen is built: opening it records the request only.
-class LoadingPanel : public Panel {
+class LoadingPanel : public Panel, public engine::Published<LoadingPanel> {
 public:
-    static LoadingPanel* Instance;
-
     int openCount = 0;
 
-    ~LoadingPanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp() { ++openCount; }
 };
 

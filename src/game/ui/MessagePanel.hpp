@@ -7,15 +7,12 @@
 namespace game {
 
 // The generic message box.
-class MessagePanel : public Panel {
+class MessagePanel : public Panel, public engine::Published<MessagePanel> {
 public:
-    static MessagePanel* Instance;
-
     std::string messageText;
     std::string titleText;
 
-    ~MessagePanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp(const std::string& message, const std::string& title, bool setBackManually);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Published.hpp"
 
 namespace game {
 
@@ -20,9 +21,9 @@ public:
     }
     virtual void ShowAfterAd() {}
     virtual void Close() { Hide(); }
-    // Publishes the panel (its class's Instance), shown or hidden. A hidden panel is
-    // never woken, so OnDestroy never reaches it: a panel that publishes itself here
-    // lets go of Instance in its destructor.
+    // Publishes the panel as its class's Instance (each panel class is also an
+    // engine::Published of itself), shown or hidden. A hidden panel is never woken, so
+    // OnDestroy never reaches it; the published base lets go when the panel is deleted.
     virtual void PostInit() = 0;
     virtual void OnBack() { Close(); }
 };

@@ -5,14 +5,11 @@
 namespace game {
 
 // Placeholder until its screen is built: opening it records the request only.
-class RatePanel : public Panel {
+class RatePanel : public Panel, public engine::Published<RatePanel> {
 public:
-    static RatePanel* Instance;
-
     int openCount = 0;
 
-    ~RatePanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp() { ++openCount; }
 };
 

@@ -5,10 +5,8 @@
 
 namespace game {
 
-SettingPanel* SettingPanel::Instance = nullptr;
-
 void SettingPanel::PostInit() {
-    Instance = this;
+    Publish();
     isSFXEnabled = engine::SettingsStore::Instance->GetInt("SoundOn", 1) == 1;
 }
 
@@ -36,10 +34,6 @@ bool SettingPanel::MusicToggle() {
     if (SoundManager::Instance != nullptr) SoundManager::Instance->ContinueMusic();
     store.SetInt("MusicOn", 1);
     return true;
-}
-
-SettingPanel::~SettingPanel() {
-    if (Instance == this) Instance = nullptr;
 }
 
 }  // namespace game

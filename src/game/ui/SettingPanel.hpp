@@ -5,17 +5,14 @@
 namespace game {
 
 // The options screen; it owns the sound-effects switch the riders consult.
-class SettingPanel : public Panel {
+class SettingPanel : public Panel, public engine::Published<SettingPanel> {
 public:
-    static SettingPanel* Instance;
-
     bool isSFXEnabled = true;
 
     void PostInit() override;
     // The switches; each gives back whether it is now on.
     bool SFXToggle();
     bool MusicToggle();
-    ~SettingPanel() override;
 };
 
 }  // namespace game

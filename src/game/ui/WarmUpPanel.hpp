@@ -6,15 +6,12 @@ namespace game {
 
 // The booster offer before a level. Until its screen exists it lets every level
 // start straight away.
-class WarmUpPanel : public Panel {
+class WarmUpPanel : public Panel, public engine::Published<WarmUpPanel> {
 public:
-    static WarmUpPanel* Instance;
-
     bool isPlaying = true;  // false exactly when the player left for the level menu
     int level = 0;
 
-    ~WarmUpPanel() override;
-    void PostInit() override { Instance = this; }
+    void PostInit() override { Publish(); }
     void SetUp(int levelNumber);
     void UpdateAmount() {}
 };

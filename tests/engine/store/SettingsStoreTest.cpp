@@ -274,11 +274,11 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, SettingsStoreTest, ::testing::ValuesIn(kBackE
 
 TEST(SettingsStoreInstanceTest, DestructorClearsInstanceOnlyWhenItIsThePublishedStore) {
     auto published = std::make_unique<MemorySettingsStore>();
-    SettingsStore::Instance = published.get();
+    published->Publish();
     { MemorySettingsStore other; }
-    EXPECT_EQ(SettingsStore::Instance, published.get());
+    EXPECT_EQ(SettingsStore::Instance.get(), published.get());
     published.reset();
-    EXPECT_EQ(SettingsStore::Instance, nullptr);
+    EXPECT_EQ(SettingsStore::Instance.get(), nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ AudioClip Tone(const char* name, double seconds) {
 class SoundManagerTest : public testing::Test {
 protected:
     SoundManagerTest() {
-        engine::SettingsStore::Instance = &store;
+        store.Publish();
         scene.AddSystem<engine::AudioSystem>(&device, &scene.time);
         {
             auto scope = scene.Build();
@@ -59,7 +59,6 @@ protected:
         panel->Init();
         scene.Step(1);
     }
-    ~SoundManagerTest() override { engine::SettingsStore::Instance = nullptr; }
 
     void Wait(double seconds) { scene.Step(static_cast<int>(std::lround(seconds * 60.0))); }
     void SetEffects(bool on) { panel->isSFXEnabled = on; }

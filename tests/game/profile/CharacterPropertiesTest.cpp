@@ -13,13 +13,12 @@ namespace {
 class CharacterPropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SettingsStore::Instance = &store;
+        store.Publish();
         config.listHP = {{0, 100}, {50, 130}, {80, 160}};
         config.listSpeed = {{0, 30}, {60, 35}};
         config.listDamage = {{0, 20}, {40, 27}};
         props.upgradeConfig = &config;
     }
-    void TearDown() override { engine::SettingsStore::Instance = nullptr; }
 
     Equipment Piece(EquipmentType type, Properties p) {
         Equipment e;

@@ -12,8 +12,7 @@ using namespace game;
 namespace {
 class CoinsTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::SettingsStore::Instance = &store; }
-    void TearDown() override { engine::SettingsStore::Instance = nullptr; }
+    void SetUp() override { store.Publish(); }
 
     // A coin manager with three counters, built like the scene does.
     CoinManager* MakeManager() {

@@ -8,8 +8,7 @@ using namespace game;
 namespace {
 class PrefInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::SettingsStore::Instance = &store; }
-    void TearDown() override { engine::SettingsStore::Instance = nullptr; }
+    void SetUp() override { store.Publish(); }
     engine::MemorySettingsStore store;
 };
 }  // namespace

@@ -328,9 +328,9 @@ TEST_F(BotTest, HitReactionsRespectScriptsFreezesAndTheSentryEscape) {
 }
 
 TEST_F(BotTest, ArmedBotsNeverGetMlgOrLaterAndBossesAreNamedSo) {
+    // The recording stand-in publishes over the game's own manager while it lives.
     auto* manager = fx.scene().CreateObject("Weapons")->AddComponent<RecordingWeaponManager>();
-    WeaponManager* previous = WeaponManager::Instance;
-    WeaponManager::Instance = manager;
+    ASSERT_EQ(WeaponManager::Instance.get(), manager);
     BotDifficulty armed = arena->bots[0]->config;
     armed.isWeaponReady = true;
     for (int i = 0; i < 40; ++i) {
@@ -344,7 +344,7 @@ TEST_F(BotTest, ArmedBotsNeverGetMlgOrLaterAndBossesAreNamedSo) {
         }
         EXPECT_TRUE(bot->IsWeaponReady(0));
     }
-    WeaponManager::Instance = previous;
+    manager->Unpublish();
     ASSERT_EQ(manager->kinds.size(), 40u);
     for (int k : manager->kinds) {
         EXPECT_GE(k, 0);
