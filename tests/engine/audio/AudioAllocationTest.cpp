@@ -1,9 +1,6 @@
-// Playing must not allocate once clips are prepared: this file counts every
-// operator new made on the test's own thread while a flag is up.
+// Playing must not allocate once clips are prepared; the music threads are not counted.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -12,19 +9,7 @@
 #include "engine/audio/NullAudioDevice.hpp"
 #include "engine/audio/SdlMixerAudioDevice.hpp"
 #include "engine/core/Scene.hpp"
-
-namespace {
-thread_local bool isCounting = false;
-thread_local long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (isCounting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation/AllocationCounter.hpp"
 
 namespace {
 
@@ -32,16 +17,7 @@ using engine::AudioBus;
 using engine::AudioClip;
 using engine::AudioDevice;
 using engine::VoiceHandle;
-
-class AllocationCounter {
-public:
-    AllocationCounter() {
-        allocations = 0;
-        isCounting = true;
-    }
-    ~AllocationCounter() { isCounting = false; }
-    long count() const { return allocations; }
-};
+using testing_support::AllocationCounter;
 
 AudioClip Clip(const char* name, double seconds, int channels) {
     return AudioClip(name, AudioDevice::kSampleRate, channels,

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "PhysicsScene.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
+#include "support/allocation/AllocationCounter.hpp"
 
 using namespace physics_test;
-
-// Counts every operator new made while a test switches counting on.
-namespace {
-bool isCounting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (isCounting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using testing_support::AllocationCounter;
 
 namespace {
 
@@ -77,9 +63,12 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
     };
     for (int i = 0; i < 300; ++i) frame();
     const int calls = counter->calls;
-    isCounting = true;
-    for (int i = 0; i < 300; ++i) frame();
-    isCounting = false;
+    long allocations = 0;
+    {
+        const AllocationCounter counting;
+        for (int i = 0; i < 300; ++i) frame();
+        allocations = counting.count();
+    }
     EXPECT_GT(counter->calls, calls);  // the callbacks kept coming
     EXPECT_EQ(allocations, 0);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,22 +12,10 @@
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextRenderer.hpp"
-
-// Counts heap allocations while armed, to hold the frame path to its no-allocation budget.
-namespace {
-bool gCountAllocations = false;
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCountAllocations) ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation/AllocationCounter.hpp"
 
 using namespace engine;
+using testing_support::AllocationCounter;
 
 namespace {
 
@@ -303,22 +289,24 @@ TEST_F(RenderSystemTest, SteadyFramesDoNotAllocate) {
         p.Text("Lap 1/3", {60, 60}, style);
     });
     null.isRecording = false;
-    gAllocations = 0;
-    gCountAllocations = true;
-    render->Render(null);
-    gCountAllocations = false;
-    EXPECT_GT(gAllocations, 0);  // the first frame sizes the buffers
+    {
+        const AllocationCounter first;
+        render->Render(null);
+        EXPECT_GT(first.count(), 0);  // the first frame sizes the buffers
+    }
     for (int i = 0; i < 3; ++i) {
         scene.Frame(1.0f / 60.0f);
         render->Render(null);
         null.Present();
     }
     scene.Frame(1.0f / 60.0f);
-    gAllocations = 0;
-    gCountAllocations = true;
-    render->Render(null);
-    null.Present();
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations, 0);
+    long allocations = 0;
+    {
+        const AllocationCounter steady;
+        render->Render(null);
+        null.Present();
+        allocations = steady.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(null.lastFrame().texts, 2);
 }
