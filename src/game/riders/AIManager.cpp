@@ -1,31 +1,34 @@
 #include "game/riders/AIManager.hpp"
 
+#include <string>
+
 #include "game/riders/BotController.hpp"
 
 namespace game {
 
+void AIManager::PreparePool() {
+    if (pool_.hasTemplate()) return;
+    pool_.SetTemplate(scene(), botTemplate, transform());
+    pool_.activateOnGet = false;
+    pool_.onCreate = [this](BotController& bot) {
+        bot.gameObject()->name = "Bot " + std::to_string(pool_.size());
+    };
+}
+
 BotController* AIManager::Get() {
-    for (BotController* bot : list) {
-        if (!bot->gameObject()->activeSelf()) return bot;
-    }
-    engine::GameObject* made = scene().Instantiate(botTemplate, transform());
-    made->name = "Bot " + std::to_string(list.size());
-    made->SetActive(false);
-    auto* bot = made->GetComponent<BotController>();
-    list.push_back(bot);
-    return bot;
+    PreparePool();
+    return pool_.Get();
+}
+
+void AIManager::Prewarm(int count) {
+    PreparePool();
+    pool_.Prewarm(count);
 }
 
 void AIManager::ClearUnuse() {
-    for (BotController* bot : list) {
-        if (bot->isDead) bot->gameObject()->SetActive(false);
-    }
+    pool_.ReleaseIf([](const BotController& bot) { return bot.isDead; });
 }
 
-void AIManager::ClearAll() {
-    for (BotController* bot : list) {
-        if (bot->gameObject()->activeSelf()) bot->gameObject()->SetActive(false);
-    }
-}
+void AIManager::ClearAll() { pool_.ReleaseAll(); }
 
 }  // namespace game

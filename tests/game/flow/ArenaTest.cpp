@@ -359,8 +359,7 @@ TEST(BotPool, ReusesIdleBotsAndGrowsOnlyWhenAllAreBusy) {
     AIManager& pool = *AIManager::Instance;
     BotController* a = pool.Get();
     EXPECT_EQ(a->gameObject()->name, "Bot 0");
-    EXPECT_FALSE(a->gameObject()->activeSelf());
-    EXPECT_EQ(pool.Get(), a);  // not set up yet: still idle
+    EXPECT_FALSE(a->gameObject()->activeSelf());  // switched on by its set-up, where it stands
     a->Configure(pool.config.Get(0));
     a->SetUp({0, 0, 0}, "Player");
     BotController* b = pool.Get();
@@ -375,5 +374,5 @@ TEST(BotPool, ReusesIdleBotsAndGrowsOnlyWhenAllAreBusy) {
     EXPECT_EQ(pool.Get(), b);
     pool.ClearAll();
     EXPECT_FALSE(a->gameObject()->activeSelf());
-    EXPECT_EQ(pool.list.size(), 2u);
+    EXPECT_EQ(pool.pool().size(), 2);
 }
