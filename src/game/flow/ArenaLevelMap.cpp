@@ -106,6 +106,8 @@ void ArenaLevelMap::SetUp(int levelNumber) {
     CameraFlow::Instance->Follow(Player().GetRB(), goal.empty() ? nullptr : goal[0], 0);
 
     bots.clear();
+    // Every bot the level can field is built now, not in the middle of the race.
+    AIManager::Instance->Prewarm(totalBot);
     totalAlive = totalFirstBot;
     Config& config = AIManager::Instance->config;
     for (int i = 0; i < totalFirstBot; ++i) {

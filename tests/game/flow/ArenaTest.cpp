@@ -95,6 +95,21 @@ TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
     EXPECT_EQ(spawned->currentRound, player().currentRound);
 }
 
+TEST_F(ArenaTest, EveryBotOfTheLevelIsBuiltBeforeTheRaceAndNoneDuringIt) {
+    arena = &Start(8, [](ArenaLevelMap& m) {
+        m.totalBot = 6;
+        m.totalFirstBot = 2;
+        m.haveBoss = false;
+    });
+    const auto& pool = AIManager::Instance->pool();
+    EXPECT_EQ(pool.size(), 6);
+    PlacePlayer(30.0f);
+    arena->bots[0]->Dead();
+    ASSERT_TRUE(fx.StepUntil([&] { return arena->bots.size() == 3u; }, 60 * 5));
+    EXPECT_EQ(pool.size(), 6);
+    EXPECT_EQ(pool.inUseCount(), 3) << "the dead stay out until the round ends";
+}
+
 TEST_F(ArenaTest, RefillsGrowWithTheRoundAndStayUnderTheCaps) {
     struct Case {
         int round;
