@@ -70,8 +70,10 @@ engine::Sprite GroundSprite(const LevelData::Ground& g, const GameContent::Chapt
     return b.Build();
 }
 
-GameObject* SpriteObject(engine::Scene& scene, GameObject* parent, const char* name,
-                         const engine::Sprite* sprite, Vector2 at, int sorting, float scale = 1.0f) {
+}  // namespace
+
+GameObject* LevelBuilder::SpriteObject(engine::Scene& scene, GameObject* parent, const char* name,
+                                       const engine::Sprite* sprite, Vector2 at, int sorting, float scale) {
     GameObject* go = scene.CreateObject(name, parent);
     go->transform().SetLocalPosition({at.x, at.y, 0.0f});
     go->transform().SetLocalScale({scale, scale});
@@ -80,8 +82,6 @@ GameObject* SpriteObject(engine::Scene& scene, GameObject* parent, const char* n
     sr->sortingOrder = sorting;
     return go;
 }
-
-}  // namespace
 
 float LevelBuilder::SurfaceY(const LevelData::Round& round, float x, float fallback) {
     float best = -1e9f;
@@ -100,8 +100,8 @@ float LevelBuilder::SurfaceY(const LevelData::Round& round, float x, float fallb
 }
 
 ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data,
-                                   int chapter, const GameContent& content,
-                                   engine::SpriteLibrary& runtimeArt) {
+                                   int chapter, const GameContent& content, engine::SpriteLibrary& runtimeArt,
+                                   const LevelObjectRegistry& objects) {
     auto scope = scene.Build();
     GameObject* mapObject = scene.CreateObject(data.name, parent);
     auto* map = mapObject->AddComponent<ArenaLevelMap>();
@@ -161,12 +161,8 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
         SpriteObject(scene, roundObject, "StartLine", art.Find("start_line"), {-5.0f, SurfaceY(round, -5.0f)},
                      21);
 
-        for (const LevelData::Object& o : round.objects) {
-            const std::string sprite = "scenery_" + o.type + "_" + (o.variant.empty() ? "0" : o.variant);
-            GameObject* deco = SpriteObject(scene, roundObject, o.type.c_str(), art.Find(sprite),
-                                            {o.position.x, o.position.y}, -4, o.scale);
-            deco->transform().SetLocalRotation(o.rotation);
-        }
+        const LevelObjectRegistry::Site site{scene, roundObject, round, content, art};
+        for (const LevelData::Object& o : round.objects) objects.Build(site, o);
     }
     // A level waits switched off until the catalogue selects it.
     mapObject->SetActive(false);

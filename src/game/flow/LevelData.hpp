@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,12 @@ struct LevelData {
         bool closed = false;
         std::string style;  // ground look; empty for the chapter's own
     };
+    // A placed object: its type's name, where it stands in its round, and what its
+    // type read from the rest of the entry (see LevelObjectRegistry).
     struct Object {
         std::string type;
         engine::Vector2 position;
-        float rotation = 0.0f;
-        float scale = 1.0f;
-        std::string variant;
+        std::any def;
     };
     struct Round {
         float goal = 0.0f;

@@ -9,14 +9,6 @@ namespace game {
 
 using engine::JsonReader;
 
-const std::vector<std::string_view>& LevelLoader::ObjectTypes() {
-    // Scenery is drawn; the rest acts on riders and comes with the combat objects.
-    static const std::vector<std::string_view> types = {"rock",  "bush", "tree",    "cactus",
-                                                        "sign",  "flag", "crate",   "lamp",
-                                                        "fence", "pine", "crystal", "skull"};
-    return types;
-}
-
 namespace {
 
 LevelData::Ground ParseGround(const JsonReader& g) {
@@ -40,20 +32,7 @@ LevelData::Ground ParseGround(const JsonReader& g) {
     return ground;
 }
 
-LevelData::Object ParseObject(const JsonReader& o) {
-    o.ExpectOnlyKeys({"type", "x", "y", "rotation", "scale", "variant"});
-    LevelData::Object obj;
-    const auto& types = LevelLoader::ObjectTypes();
-    obj.type = LevelLoader::ObjectTypes()[static_cast<size_t>(
-        o.Child("type").GetEnumIndex(JsonReader::Names(types.data(), types.size())))];
-    obj.position = {o.Req<float>("x"), o.Req<float>("y")};
-    obj.rotation = o.Opt<float>("rotation", 0.0f);
-    obj.scale = o.OptInRange<float>("scale", 1.0f, 0.05f, 20.0f);
-    obj.variant = o.Opt<std::string>("variant", "");
-    return obj;
-}
-
-LevelData::Round ParseRound(const JsonReader& r) {
+LevelData::Round ParseRound(const JsonReader& r, const LevelObjectRegistry& types) {
     r.ExpectOnlyKeys({"goal", "triggers", "ground", "objects"});
     LevelData::Round round;
     round.goal = r.ReqInRange<float>("goal", 10.0f, 5000.0f);
@@ -71,7 +50,7 @@ LevelData::Round ParseRound(const JsonReader& r) {
     for (size_t i = 0; i < ground.Size(); ++i) round.ground.push_back(ParseGround(ground.Index(i)));
     if (auto objects = r.OptChild("objects")) {
         objects->Check(objects->IsArray(), "expected an array of objects");
-        for (size_t i = 0; i < objects->Size(); ++i) round.objects.push_back(ParseObject(objects->Index(i)));
+        for (size_t i = 0; i < objects->Size(); ++i) round.objects.push_back(types.Read(objects->Index(i)));
     }
     // A rider starts at x = -5 and must finish somewhere it can stand.
     auto covered = [&](float x) {
@@ -86,7 +65,7 @@ LevelData::Round ParseRound(const JsonReader& r) {
 
 }  // namespace
 
-LevelData LevelLoader::Parse(const JsonReader& root) {
+LevelData LevelLoader::Parse(const JsonReader& root, const LevelObjectRegistry& objects) {
     root.ExpectOnlyKeys({"name", "tuning", "rounds"});
     LevelData level;
     level.file = root.File();
@@ -108,7 +87,7 @@ LevelData LevelLoader::Parse(const JsonReader& root) {
                  "a boss is one of totalBot and joins later, so totalBot must exceed totalFirstBot");
     }
     const JsonReader rounds = root.ReqArray("rounds", 1, 10);
-    for (size_t i = 0; i < rounds.Size(); ++i) level.rounds.push_back(ParseRound(rounds.Index(i)));
+    for (size_t i = 0; i < rounds.Size(); ++i) level.rounds.push_back(ParseRound(rounds.Index(i), objects));
     return level;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/content/JsonReader.hpp"
 #include "engine/content/Result.hpp"
 #include "game/flow/LevelData.hpp"
+#include "game/flow/LevelObjectRegistry.hpp"
 
 namespace game {
 
@@ -19,10 +20,9 @@ struct LevelCatalogueData {
 
 class LevelLoader {
 public:
-    // Object kinds a level may place on its rounds.
-    static const std::vector<std::string_view>& ObjectTypes();
-
-    static LevelData Parse(const engine::JsonReader& root);
+    // The objects a level places on its rounds are read by their types in `objects`.
+    static LevelData Parse(const engine::JsonReader& root,
+                           const LevelObjectRegistry& objects = LevelObjectRegistry::Standard());
     static engine::Result<LevelData> LoadFile(const std::string& path);
     static engine::Result<LevelCatalogueData> LoadCatalogue(const std::string& contentDir);
 };
