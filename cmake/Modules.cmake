@@ -1,14 +1,31 @@
 # gs_module(<target> <dir> [RECURSE] LIBS ...)
 # One static library per source folder; sources are picked up by glob so that
 # adding a class pair needs no edit here.
+#
+# Layering: a module's files may include only its own headers and those of the modules
+# it links (directly or through them). The build checks this before it compiles the
+# module (cmake/CheckLayering.cmake), so an engine file that includes game code, or a
+# lower engine module that reaches into a higher one, fails the build with the file,
+# the line and what that module may include.
 set(GS_ENGINE_MODULES "")
+set(GS_LAYERING_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckLayering.cmake)
+
+# The folders under src/ that `target` may include from, itself included.
+function(gs_module_layers target out)
+  get_property(layers GLOBAL PROPERTY GS_LAYERS_${target})
+  set(${out} ${layers} PARENT_SCOPE)
+endfunction()
+
 function(gs_module target dir)
   cmake_parse_arguments(M "RECURSE" "" "LIBS" ${ARGN})
   if(M_RECURSE)
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    set(glob GLOB_RECURSE)
   else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    set(glob GLOB)
   endif()
+  file(${glob} srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  file(${glob} headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.hpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   if(srcs)
     add_library(${target} STATIC ${srcs})
   else()
@@ -26,4 +43,46 @@ function(gs_module target dir)
   if(target MATCHES "^engine_")
     set(GS_ENGINE_MODULES ${GS_ENGINE_MODULES} ${target} PARENT_SCOPE)
   endif()
+
+  # This module's layer is its folder under src/; it sees its own and its libraries' layers.
+  string(REGEX REPLACE "^src/" "" layer "${dir}")
+  set(layers ${layer})
+  foreach(lib IN LISTS M_LIBS)
+    gs_module_layers(${lib} lib_layers)
+    list(APPEND layers ${lib_layers})
+  endforeach()
+  list(REMOVE_DUPLICATES layers)
+  set_property(GLOBAL PROPERTY GS_LAYERS_${target} ${layers})
+
+  set(files ${srcs} ${headers})
+  if(files)
+    set(check_dir ${CMAKE_CURRENT_BINARY_DIR}/layering)
+    list(JOIN files "\n" file_lines)
+    file(CONFIGURE OUTPUT ${check_dir}/${target}.files CONTENT "${file_lines}\n")
+    list(JOIN layers "," allowed)
+    add_custom_command(OUTPUT ${check_dir}/${target}.checked
+      COMMAND ${CMAKE_COMMAND} -DMODULE=${layer} -DALLOWED=${allowed}
+              -DFILE_LIST=${check_dir}/${target}.files -DSTAMP=${check_dir}/${target}.checked
+              -P ${GS_LAYERING_SCRIPT}
+      DEPENDS ${files} ${check_dir}/${target}.files ${GS_LAYERING_SCRIPT}
+      COMMENT "Checking that ${layer} includes only its own and lower layers"
+      VERBATIM)
+    # Part of every build, so a header-only module is checked too.
+    add_custom_target(${target}_layering ALL DEPENDS ${check_dir}/${target}.checked)
+    if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+      add_dependencies(${target} ${target}_layering)
+    endif()
+  endif()
+endfunction()
+
+# An aggregate target that stands for several modules (`engine`) lends its users all
+# their layers.
+function(gs_layer_group target)
+  set(layers "")
+  foreach(member IN LISTS ARGN)
+    gs_module_layers(${member} member_layers)
+    list(APPEND layers ${member_layers})
+  endforeach()
+  list(REMOVE_DUPLICATES layers)
+  set_property(GLOBAL PROPERTY GS_LAYERS_${target} ${layers})
 endfunction()
