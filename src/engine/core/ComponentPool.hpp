@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -81,7 +82,7 @@ public:
 
     // Takes `member` back and switches it off. False when it is not one of ours or
     // already free, so a double release cannot hand one member out twice.
-    bool Release(T* member) {
+    bool Release(const T* member) {
         for (Slot& slot : slots_) {
             if (slot.member != member) continue;
             if (!slot.inUse) return false;
@@ -121,10 +122,9 @@ public:
     int inUseCount() const { return inUse_; }
     int freeCount() const { return size() - inUse_; }
     bool IsInUse(const T* member) const {
-        for (const Slot& slot : slots_) {
-            if (slot.member == member) return slot.inUse;
-        }
-        return false;
+        const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                        [&](const Slot& slot) { return slot.member == member; });
+        return found != slots_.end() && found->inUse;
     }
     // Every member in the order they were built, in use or not.
     const std::vector<T*>& members() const { return members_; }

@@ -19,11 +19,12 @@ const LevelObjectRegistry& LevelObjectRegistry::Standard() {
 }
 
 bool LevelObjectRegistry::AddErased(
-    std::string_view name, std::vector<std::string> fields, std::function<std::any(const JsonReader&)> read,
+    std::string_view name, std::initializer_list<std::string_view> fields,
+    std::function<std::any(const JsonReader&)> read,
     std::function<engine::GameObject*(const Site&, const LevelData::Object&)> build) {
     if (Has(name)) return false;
     Entry entry{std::string(name), {"type", "x", "y"}, std::move(read), std::move(build)};
-    entry.keys.insert(entry.keys.end(), fields.begin(), fields.end());
+    for (const std::string_view field : fields) entry.keys.emplace_back(field);
     entries_.push_back(std::move(entry));
     names_.clear();
     for (const Entry& e : entries_) names_.emplace_back(e.name);

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,10 +52,10 @@ public:
     // Registers `name`, whose entries may carry `fields` beside "type", "x" and "y".
     // False, with nothing changed, when the name is taken.
     template <class Def>
-    bool Add(std::string_view name, std::vector<std::string> fields, Reader<Def> read, Builder<Def> build) {
+    bool Add(std::string_view name, std::initializer_list<std::string_view> fields, Reader<Def> read,
+             Builder<Def> build) {
         return AddErased(
-            name, std::move(fields),
-            [read = std::move(read)](const engine::JsonReader& e) { return std::any(read(e)); },
+            name, fields, [read = std::move(read)](const engine::JsonReader& e) { return std::any(read(e)); },
             [build = std::move(build)](const Site& site,
                                        const LevelData::Object& object) -> engine::GameObject* {
                 if (const Def* def = std::any_cast<Def>(&object.def)) return build(site, object, *def);
@@ -86,7 +87,7 @@ private:
         std::function<engine::GameObject*(const Site&, const LevelData::Object&)> build;
     };
 
-    bool AddErased(std::string_view name, std::vector<std::string> fields,
+    bool AddErased(std::string_view name, std::initializer_list<std::string_view> fields,
                    std::function<std::any(const engine::JsonReader&)> read,
                    std::function<engine::GameObject*(const Site&, const LevelData::Object&)> build);
     [[nodiscard]] const Entry* Find(std::string_view name) const;
