@@ -16,6 +16,20 @@ function(gs_module_layers target out)
   set(${out} ${layers} PARENT_SCOPE)
 endfunction()
 
+# gs_layer_group(<target> [OWN <layer>] <members>...): `target` sees its own layer and
+# every layer its members see. An aggregate that stands for several modules (`engine`)
+# lends its users all of theirs.
+function(gs_layer_group target)
+  cmake_parse_arguments(G "" "OWN" "" ${ARGN})
+  set(layers ${G_OWN})
+  foreach(member IN LISTS G_UNPARSED_ARGUMENTS)
+    gs_module_layers(${member} member_layers)
+    list(APPEND layers ${member_layers})
+  endforeach()
+  list(REMOVE_DUPLICATES layers)
+  set_property(GLOBAL PROPERTY GS_LAYERS_${target} ${layers})
+endfunction()
+
 function(gs_module target dir)
   cmake_parse_arguments(M "RECURSE" "" "LIBS" ${ARGN})
   if(M_RECURSE)
@@ -46,13 +60,8 @@ function(gs_module target dir)
 
   # This module's layer is its folder under src/; it sees its own and its libraries' layers.
   string(REGEX REPLACE "^src/" "" layer "${dir}")
-  set(layers ${layer})
-  foreach(lib IN LISTS M_LIBS)
-    gs_module_layers(${lib} lib_layers)
-    list(APPEND layers ${lib_layers})
-  endforeach()
-  list(REMOVE_DUPLICATES layers)
-  set_property(GLOBAL PROPERTY GS_LAYERS_${target} ${layers})
+  gs_layer_group(${target} OWN ${layer} ${M_LIBS})
+  gs_module_layers(${target} layers)
 
   set(files ${srcs} ${headers})
   if(files)
@@ -73,16 +82,4 @@ function(gs_module target dir)
       add_dependencies(${target} ${target}_layering)
     endif()
   endif()
-endfunction()
-
-# An aggregate target that stands for several modules (`engine`) lends its users all
-# their layers.
-function(gs_layer_group target)
-  set(layers "")
-  foreach(member IN LISTS ARGN)
-    gs_module_layers(${member} member_layers)
-    list(APPEND layers ${member_layers})
-  endforeach()
-  list(REMOVE_DUPLICATES layers)
-  set_property(GLOBAL PROPERTY GS_LAYERS_${target} ${layers})
 endfunction()
