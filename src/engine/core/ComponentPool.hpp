@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,11 +71,12 @@ public:
     // The lowest free member, or a new one when every member is in use; nullptr only
     // when the template does not build a T.
     T* Get() {
-        size_t index = FirstFree();
+        const size_t index = FirstFree();
         if (index == slots_.size() && Build() == nullptr) return nullptr;
         Slot& slot = slots_[index];
         slot.inUse = true;
         ++inUse_;
+        firstFree_ = index + 1;
         if (activateOnGet) slot.root->SetActive(true);
         if (onGet) onGet(*slot.member);
         return slot.member;
@@ -83,22 +85,19 @@ public:
     // Takes `member` back and switches it off. False when it is not one of ours or
     // already free, so a double release cannot hand one member out twice.
     bool Release(const T* member) {
-        for (Slot& slot : slots_) {
-            if (slot.member != member) continue;
-            if (!slot.inUse) return false;
-            Free(slot);
-            return true;
-        }
-        return false;
+        const auto found = index_.find(member);
+        if (found == index_.end() || !slots_[found->second].inUse) return false;
+        Free(found->second);
+        return true;
     }
 
     // Takes back every member in use for which `pred(member)` holds; returns how many.
     template <class Pred>
     int ReleaseIf(Pred&& pred) {
         int released = 0;
-        for (Slot& slot : slots_) {
-            if (slot.inUse && pred(*slot.member)) {
-                Free(slot);
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (slots_[i].inUse && pred(*slots_[i].member)) {
+                Free(i);
                 ++released;
             }
         }
@@ -115,16 +114,17 @@ public:
         }
         slots_.clear();
         members_.clear();
+        index_.clear();
         inUse_ = 0;
+        firstFree_ = 0;
     }
 
     int size() const { return static_cast<int>(slots_.size()); }
     int inUseCount() const { return inUse_; }
     int freeCount() const { return size() - inUse_; }
     bool IsInUse(const T* member) const {
-        const auto found = std::find_if(slots_.begin(), slots_.end(),
-                                        [&](const Slot& slot) { return slot.member == member; });
-        return found != slots_.end() && found->inUse;
+        const auto found = index_.find(member);
+        return found != index_.end() && slots_[found->second].inUse;
     }
     // Every member in the order they were built, in use or not.
     const std::vector<T*>& members() const { return members_; }
@@ -136,8 +136,9 @@ private:
         bool inUse = false;
     };
 
+    // Every slot below firstFree_ is in use, so the search starts there.
     size_t FirstFree() const {
-        size_t i = 0;
+        size_t i = firstFree_;
         while (i < slots_.size() && slots_[i].inUse) ++i;
         return i;
     }
@@ -145,13 +146,16 @@ private:
     void Reserve(size_t count) {
         slots_.reserve(count);
         members_.reserve(count);
+        index_.reserve(count);
     }
 
-    void Free(Slot& slot) {
+    void Free(size_t index) {
+        Slot& slot = slots_[index];
         if (onRelease) onRelease(*slot.member);
         slot.root->SetActive(false);
         slot.inUse = false;
         --inUse_;
+        firstFree_ = std::min(firstFree_, index);
     }
 
     T* Build() {
@@ -168,6 +172,7 @@ private:
         }
         if (onCreate) onCreate(*member);
         root->SetActive(false);
+        index_.emplace(member, slots_.size());
         slots_.push_back({member, root, false});
         members_.push_back(member);
         return member;
@@ -178,6 +183,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<T*> members_;
+    std::unordered_map<const T*, size_t> index_;  // member to slot, filled as members are built
+    size_t firstFree_ = 0;
     int inUse_ = 0;
 };
 
