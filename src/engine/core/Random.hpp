@@ -15,6 +15,8 @@ public:
 
     void Seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
+    // Where the sequence stands: two generators with the same state draw the same numbers.
+    uint64_t state() const { return state_; }
 
     // Integer range, upper bound excluded; returns lo when hi <= lo.
     int Range(int lo, int hi);

@@ -215,6 +215,32 @@ void InputActions::ClearActionOverrides() {
     for (Action& a : actions_) a.override.Set(false);
 }
 
+ActionEdge InputActions::EdgeOf(ActionId id) const {
+    if (!Valid(id)) return ActionEdge::None;
+    const Action& a = actions_[id.index];
+    if (a.isDown) return a.isHeld ? ActionEdge::Press : ActionEdge::Tap;
+    return a.isUp ? ActionEdge::Release : ActionEdge::None;
+}
+
+void InputActions::ApplyEdge(ActionId id, ActionEdge edge) {
+    if (!Valid(id)) return;
+    Latch& latch = actions_[id.index].override;
+    switch (edge) {
+    case ActionEdge::None:
+        return;
+    case ActionEdge::Press:
+        latch.Set(true);
+        return;
+    case ActionEdge::Release:
+        latch.Set(false);
+        return;
+    case ActionEdge::Tap:
+        latch.Set(true);
+        latch.Set(false);
+        return;
+    }
+}
+
 void InputActions::BeginFrame() {
     for (Action& a : actions_) {
         a.wasHeld = a.isHeld;

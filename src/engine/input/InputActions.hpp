@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/ActionBindingDefault.hpp"
+#include "engine/input/ActionEdge.hpp"
 #include "engine/input/ActionId.hpp"
 #include "engine/input/BindingParseResult.hpp"
 #include "engine/input/InputBinding.hpp"
@@ -77,6 +78,10 @@ public:
     void SetActionOverride(std::string_view action, bool held);
     void SetActionOverride(ActionId id, bool held);
     void ClearActionOverrides();
+    // This frame's edge of the action (after Resolve), and the override presses that
+    // give the same edge at the next Resolve: a replay records one and plays the other.
+    ActionEdge EdgeOf(ActionId id) const;
+    void ApplyEdge(ActionId id, ActionEdge edge);
 
     // While off, only overrides hold actions (replay playback shuts the player out).
     void SetBindingsEnabled(bool on) { isBindingsEnabled_ = on; }

@@ -17,4 +17,9 @@ void MemorySettingsStore::EraseValue(const std::string& key) { values.erase(key)
 
 void MemorySettingsStore::EraseAllValues() { values.clear(); }
 
+void MemorySettingsStore::VisitValues(
+    const std::function<void(const std::string&, const Value&)>& visit) const {
+    for (const auto& [key, value] : values) visit(key, value);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -48,5 +49,12 @@ bool SettingsStore::HasKey(const std::string& key) const { return FindValue(key)
 void SettingsStore::DeleteKey(const std::string& key) { EraseValue(key); }
 
 void SettingsStore::DeleteAll() { EraseAllValues(); }
+
+std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries() const {
+    std::vector<std::pair<std::string, Value>> entries;
+    VisitValues([&entries](const std::string& key, const Value& value) { entries.emplace_back(key, value); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Published.hpp"
 
@@ -36,6 +39,9 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Every key and its value, sorted by key: a copy of the whole profile (a replay
+    // keeps the one its race started from).
+    std::vector<std::pair<std::string, Value>> Entries() const;
 
 protected:
     // nullptr when the key is absent. The pointer is valid until the next write.
@@ -43,6 +49,7 @@ protected:
     virtual void StoreValue(const std::string& key, Value value) = 0;
     virtual void EraseValue(const std::string& key) = 0;
     virtual void EraseAllValues() = 0;
+    virtual void VisitValues(const std::function<void(const std::string&, const Value&)>& visit) const = 0;
 };
 
 }  // namespace engine

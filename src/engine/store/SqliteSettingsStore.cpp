@@ -601,4 +601,9 @@ void SqliteSettingsStore::ResyncKey(const std::string& key) {
     sqlite3_clear_bindings(statement);
 }
 
+void SqliteSettingsStore::VisitValues(
+    const std::function<void(const std::string&, const Value&)>& visit) const {
+    for (const auto& [key, value] : cache) visit(key, value);
+}
+
 }  // namespace engine

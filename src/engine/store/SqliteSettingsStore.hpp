@@ -37,6 +37,7 @@ protected:
     void StoreValue(const std::string& key, Value value) override;
     void EraseValue(const std::string& key) override;
     void EraseAllValues() override;
+    void VisitValues(const std::function<void(const std::string&, const Value&)>& visit) const override;
 
 private:
     struct DatabaseCloser {
