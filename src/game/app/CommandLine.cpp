@@ -30,6 +30,8 @@ std::string CommandLine::Usage() {
            "  --frames N         run N frames, then exit\n"
            "  --seconds S        run S seconds of play, then exit\n"
            "  --screenshot F:P   save frame F as the PNG file P (repeatable)\n"
+           "  --record FILE      write a replay of this run to FILE\n"
+           "  --replay FILE      play FILE back, report the first second that differs\n"
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
@@ -99,6 +101,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--content") {
             if (!value(v) || v.empty()) return fail("--content needs a folder");
             cl.content = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file path");
+            cl.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a replay file");
+            cl.replay = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs FRAME:PATH");
             const size_t colon = v.find(':');
@@ -113,6 +121,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     if (cl.fullscreen && cl.windowed) return fail("--fullscreen and --windowed cannot both be given");
+    if (!cl.replay.empty()) {
+        // The replay says how its run was started, and runs to its own end.
+        if (!cl.record.empty()) return fail("--replay and --record cannot both be given");
+        if (cl.level >= 0 || cl.haveSeed || cl.autoplay || cl.debugKeys || cl.frames > 0 || cl.seconds > 0)
+            return fail(
+                "--replay plays the level, seed and length it recorded: leave out --level, --seed, "
+                "--autoplay, --debug-keys, --frames and --seconds");
+    }
     return cl;
 }
 

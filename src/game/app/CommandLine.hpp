@@ -25,6 +25,8 @@ struct CommandLine {
     int seconds = -1;  // of play: game time at full speed, whatever the frame rate
     std::string profile;
     std::string content;
+    std::string record;                                        // write a replay of this run to this file
+    std::string replay;                                        // play this replay back and check it
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame -> PNG path
     std::string error;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
@@ -21,9 +22,13 @@
 #include "engine/store/ProfilePaths.hpp"
 #include "engine/store/SqliteSettingsStore.hpp"
 #include "game/app/CommandLine.hpp"
+#include "game/app/ContentDigest.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
 #include "game/app/RaceRunner.hpp"
+#include "game/app/Replay.hpp"
+#include "game/app/ReplayPlayer.hpp"
+#include "game/app/ReplayRecorder.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/ui/HudPainter.hpp"
@@ -64,6 +69,22 @@ Profile OpenProfile(const CommandLine& cl) {
     return p;
 }
 
+Profile ProfileOf(const Replay& replay) {
+    Profile p;
+    auto store = std::make_unique<engine::MemorySettingsStore>();
+    for (const auto& [key, value] : replay.profile) {
+        if (const int* i = std::get_if<int>(&value)) {
+            store->SetInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            store->SetFloat(key, *f);
+        } else {
+            store->SetString(key, std::get<std::string>(value));
+        }
+    }
+    p.store = std::move(store);
+    return p;
+}
+
 void SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
     const engine::RenderStatus status = renderer.Screenshot(path);
     if (status.ok) {
@@ -73,13 +94,32 @@ void SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
     }
 }
 
-int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed) {
-    int64_t limit = cl.frames > 0 ? cl.frames : (cl.autoplay ? kHeadlessFrameLimit : 600);
+// A run that writes a replay, or plays one back (never both).
+struct ReplayHooks {
+    ReplayRecorder* recorder = nullptr;
+    ReplayPlayer* player = nullptr;
+};
+
+// Frames to simulate before stopping: --frames, or --seconds of 1/60 s frames.
+int64_t FrameLimit(const CommandLine& cl, int64_t otherwise) {
+    int64_t limit = cl.frames > 0 ? cl.frames : otherwise;
     if (cl.seconds > 0) limit = std::min<int64_t>(limit, static_cast<int64_t>(cl.seconds) * 60);
+    return limit;
+}
+
+int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed, const ReplayHooks& hooks) {
+    const int64_t limit =
+        hooks.player != nullptr ? INT64_MAX : FrameLimit(cl, cl.autoplay ? kHeadlessFrameLimit : 600);
     RaceRunner runner(world, cl.level, seed);
     while (runner.frames() < limit) {
+        if (hooks.player != nullptr) {
+            hooks.player->BeforeFrame();
+            if (hooks.player->isFinished()) break;
+        }
         runner.Frame();
-        if (cl.autoplay && cl.frames < 0 && runner.isDone()) break;
+        if (hooks.recorder != nullptr) hooks.recorder->AfterFrame();
+        if (hooks.player != nullptr) hooks.player->AfterFrame();
+        if (hooks.player == nullptr && cl.autoplay && cl.frames < 0 && runner.isDone()) break;
     }
     if (cl.autoplay) std::printf("%s\n", runner.Report().ToJson().c_str());
     return 0;
@@ -87,7 +127,7 @@ int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed) {
 
 int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store,
                 const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed,
-                const std::vector<std::string>& notices) {
+                const std::vector<std::string>& notices, const ReplayHooks& hooks) {
     // The window's X11 class must match the desktop file's StartupWMClass.
     setenv("SDL_VIDEO_X11_WMCLASS", "gearstorm", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "gearstorm", 0);
@@ -104,53 +144,85 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         std::fprintf(stderr, "gearstorm: cannot draw into the window: %s\n", error.c_str());
         return 1;
     }
+    // A playback shuts the player's devices out: only the recording presses anything.
+    const bool isPlayback = hooks.player != nullptr;
     engine::Input& input = world.input();
-    input.StartGamepads();
-    const engine::SizeI size = window->size();
-    input.SetWindowSize(size.width, size.height);
+    if (!isPlayback) {
+        input.StartGamepads();
+        const engine::SizeI size = window->size();
+        input.SetWindowSize(size.width, size.height);
+    }
     if (HudPainter* hud = world.hud()) {
         for (const std::string& m : notices) hud->ShowNotice(m);
         engine::Window* w = window.get();
         engine::SdlRenderer* r = renderer.get();
-        hud->toCanvas = [w, r](engine::Vector2 point) { return r->ScreenToCanvas(w->PointsToPixels(point)); };
+        if (!isPlayback) {
+            hud->toCanvas = [w, r](engine::Vector2 point) {
+                return r->ScreenToCanvas(w->PointsToPixels(point));
+            };
+        }
     }
     const engine::ActionId fullscreen = input.actions().Find("Fullscreen");
     const engine::ActionId screenshot = input.actions().Find("Screenshot");
     RaceRunner watcher(world, cl.level, seed);
 
+    // The game is simulated in frames of 1/60 s whatever the display does, as many as
+    // the clock owes, so a window runs the same race as a headless run of the same seed
+    // and input. Behind by more than a few frames, the game slows down instead.
+    constexpr int kMaxFramesPerLoop = 6;
+    const double frameSeconds = RaceRunner::kFrameDelta;
+    const int64_t limit = isPlayback ? INT64_MAX : FrameLimit(cl, INT64_MAX);
     auto last = std::chrono::steady_clock::now();
+    double owed = frameSeconds;  // the first frame at once
     int64_t frame = 0;
     int shotCount = store.GetInt("ScreenShot", 0);
     bool running = true;
     while (running) {
-        input.BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
-            input.HandleSdlEvent(e);
             audio.HandleSdlEvent(e);
             if (e.type == SDL_QUIT) running = false;
+            if (!isPlayback) input.HandleSdlEvent(e);
         }
-        input.Resolve();
-        if (input.GetActionDown(fullscreen)) {
-            window->ToggleFullscreen();
-            store.SetInt("Fullscreen", window->isFullscreen() ? 1 : 0);
-        }
-        // Losing focus pauses the race; the player resumes it from the pause screen.
-        if (input.focusLost() && world.hud() != nullptr) world.hud()->PauseGame();
         const auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        owed += std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        if (!input.hasFocus()) dt = 0.0f;
-        dt = std::min(dt, 0.1f);
+        if (running && owed < frameSeconds) {
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, (frameSeconds - owed) * 1000.0)));
+            continue;
+        }
+        const int due = std::min(static_cast<int>(owed / frameSeconds), kMaxFramesPerLoop);
+        owed = due == kMaxFramesPerLoop ? 0.0 : owed - due * frameSeconds;
         // Themes finished on their threads since the last frame join the bank.
         if (engine::SoundBank* sounds = world.content().sounds.get()) sounds->Poll(&audio);
-        world.scene().Frame(dt);
-        ++frame;
-        world.render().Render(*renderer);
-        for (const auto& [at, path] : cl.screenshots) {
-            if (at == frame) SaveScreenshot(*renderer, path);
+        bool wantsShot = false;
+        for (int i = 0; i < due && running; ++i) {
+            if (hooks.player != nullptr) hooks.player->BeforeFrame();
+            world.scene().Frame(static_cast<float>(frameSeconds));
+            ++frame;
+            if (hooks.recorder != nullptr) hooks.recorder->AfterFrame();
+            if (hooks.player != nullptr) hooks.player->AfterFrame();
+            if (cl.autoplay) watcher.Observe();
+            if (!isPlayback && input.GetActionDown(fullscreen)) {
+                window->ToggleFullscreen();
+                store.SetInt("Fullscreen", window->isFullscreen() ? 1 : 0);
+            }
+            wantsShot = wantsShot || (!isPlayback && input.GetActionDown(screenshot));
+            for (const auto& [at, path] : cl.screenshots) {
+                if (at != frame) continue;
+                world.render().Render(*renderer);
+                SaveScreenshot(*renderer, path);
+            }
+            if (isPlayback) {
+                if (hooks.player->isFinished()) running = false;
+            } else {
+                if (input.quitRequested() || (world.hud() != nullptr && world.hud()->quitRequested))
+                    running = false;
+                if (frame >= limit) running = false;
+            }
         }
-        if (input.GetActionDown(screenshot)) {
+        world.render().Render(*renderer);
+        if (wantsShot) {
             const std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) /
                                       (std::to_string(shotCount) + ".png"))
                                          .string();
@@ -158,10 +230,6 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             store.SetInt("ScreenShot", ++shotCount);
         }
         renderer->Present();
-        if (cl.autoplay) watcher.Observe();
-        if (input.quitRequested() || (world.hud() != nullptr && world.hud()->quitRequested)) running = false;
-        if (cl.frames > 0 && frame >= cl.frames) running = false;
-        if (cl.seconds > 0 && world.scene().time.unscaledTime >= cl.seconds) running = false;
     }
     return 0;
 }
@@ -169,7 +237,7 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
 }  // namespace
 
 int GameApp::Main(const std::vector<std::string>& args) {
-    const CommandLine cl = CommandLine::Parse(args);
+    CommandLine cl = CommandLine::Parse(args);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "gearstorm: %s\n", cl.error.c_str());
         return 2;
@@ -182,6 +250,20 @@ int GameApp::Main(const std::vector<std::string>& args) {
         std::printf("gearstorm %s\n", GEARSTORM_VERSION);
         return 0;
     }
+    // A replay starts its run as it was recorded; its own input stands in for the autopilot.
+    std::optional<Replay> replay;
+    if (!cl.replay.empty()) {
+        engine::Result<Replay> loaded = Replay::Load(cl.replay);
+        if (!loaded) {
+            std::fprintf(stderr, "gearstorm: cannot play the replay %s\n", loaded.error().ToString().c_str());
+            return 2;
+        }
+        replay = std::move(loaded).value();
+        cl.level = replay->level;
+        cl.seed = replay->seed;
+        cl.haveSeed = true;
+        cl.debugKeys = replay->debugKeys;
+    }
 
     engine::ContentLocator::Options where;
     where.overrideDir = cl.content;
@@ -191,6 +273,23 @@ int GameApp::Main(const std::vector<std::string>& args) {
     if (!contentDir) {
         std::fprintf(stderr, "gearstorm: %s\n", contentDir.error().ToString().c_str());
         return 1;
+    }
+    std::vector<Replay::ContentFile> contentFiles;
+    if (replay || !cl.record.empty()) {
+        engine::Result<std::vector<Replay::ContentFile>> digested = ContentDigest::Of(contentDir.value());
+        if (!digested) {
+            std::fprintf(stderr, "gearstorm: bad content: %s\n", digested.error().ToString().c_str());
+            return 1;
+        }
+        contentFiles = std::move(digested).value();
+    }
+    if (replay) {
+        const std::string refusal =
+            ReplayPlayer::Refusal(*replay, cl.replay, GEARSTORM_VERSION, contentFiles);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "gearstorm: %s\n", refusal.c_str());
+            return 2;
+        }
     }
     // The window should not wait for the music: the themes are synthesised while the
     // game starts and come in a moment later. Headless runs want them all at once.
@@ -207,7 +306,9 @@ int GameApp::Main(const std::vector<std::string>& args) {
         return 2;
     }
 
-    Profile profile = OpenProfile(cl);
+    // A playback races on the profile its recording started from, and never touches the
+    // player's own.
+    Profile profile = replay ? ProfileOf(*replay) : OpenProfile(cl);
     profile.store->Publish();
 
     std::unique_ptr<engine::AudioDevice> audio;
@@ -233,6 +334,16 @@ int GameApp::Main(const std::vector<std::string>& args) {
             : (cl.headless
                    ? 1
                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Replay header;
+    if (!cl.record.empty()) {
+        header.version = GEARSTORM_VERSION;
+        header.level = cl.level;
+        header.seed = seed;
+        header.autoplay = cl.autoplay;
+        header.debugKeys = cl.debugKeys;
+        header.content = contentFiles;
+        header.profile = profile.store->Entries();
+    }
     GameWorld::Options options;
     options.seed = seed;
     options.startLevel = cl.level;
@@ -244,9 +355,32 @@ int GameApp::Main(const std::vector<std::string>& args) {
     int code = 0;
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
-        code = cl.headless
-                   ? RunHeadless(world, cl, seed)
-                   : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed, profile.messages);
+        if (HudPainter* hud = world.hud()) hud->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
+        std::optional<ReplayRecorder> recorder;
+        std::optional<ReplayPlayer> player;
+        ReplayHooks hooks;
+        if (!cl.record.empty()) hooks.recorder = &recorder.emplace(world, std::move(header));
+        if (replay) hooks.player = &player.emplace(world, *replay);
+        code = cl.headless ? RunHeadless(world, cl, seed, hooks)
+                           : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed,
+                                         profile.messages, hooks);
+        if (code == 0 && recorder) {
+            const Replay recorded = recorder->Finish();
+            const std::string failure =
+                recorded.frames > 0 ? recorded.Save(cl.record) : "no frame was played";
+            if (!failure.empty()) {
+                std::fprintf(stderr, "gearstorm: the replay was not written: %s\n", failure.c_str());
+                code = 1;
+            } else {
+                engine::Log::Info("replay of " + std::to_string(recorded.frames) + " frames written to " +
+                                  cl.record);
+            }
+        }
+        if (code == 0 && player) {
+            const std::string verdict = player->Verdict(cl.replay);
+            std::fprintf(player->isMatching() ? stdout : stderr, "%s\n", verdict.c_str());
+            code = player->isMatching() ? 0 : 1;
+        }
     }
     profile.store->Unpublish();
     return code;

@@ -266,6 +266,7 @@ void HudPainter::HandleTouchControls() {
 
 void HudPainter::Update() {
     if (input_ == nullptr) return;
+    if (pauseOnFocusLoss && input_->focusLost()) PauseGame();
     const Screen s = screen();
     if (s != builtFor_) BuildButtons(s);
     const engine::Input& in = *input_;

@@ -31,6 +31,8 @@ public:
     std::function<engine::Vector2(engine::Vector2)> toCanvas;
     bool quitRequested = false;
     bool showTouchControls = true;
+    // Losing the window's focus pauses a race a person rides; the autopilot rides on.
+    bool pauseOnFocusLoss = true;
 
     void Start() override;
     void OnDestroy() override;
@@ -45,6 +47,8 @@ public:
     void Paint(engine::CanvasPainter& painter);
     // A line for the player (a damaged profile moved aside, say), shown for a while on any screen.
     void ShowNotice(const std::string& text);
+    // Where a pointer at these window points lands on the canvas.
+    engine::Vector2 ToCanvas(engine::Vector2 window) const;
 
 private:
     struct Button {
@@ -70,7 +74,6 @@ private:
     void PaintResult(engine::CanvasPainter& p);
     void PaintButtons(engine::CanvasPainter& p);
     void PaintStar(engine::CanvasPainter& p, engine::Vector2 c, float r, bool filled);
-    engine::Vector2 ToCanvas(engine::Vector2 window) const;
     bool TouchControlsVisible() const;
     int TotalLevels() const;
 
