@@ -1,9 +1,20 @@
 # Runs PROGRAM with ARGS (a list) and fails unless it exits with EXPECTED and says why.
-execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# A program still running after TIMEOUT seconds (60 unless given) is killed and fails.
+if(NOT DEFINED TIMEOUT)
+  set(TIMEOUT 60)
+endif()
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT ${TIMEOUT})
+if(NOT code MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "${PROGRAM} did not exit by itself: ${code}\n${out}${err}")
+endif()
 if(NOT code EQUAL EXPECTED)
   message(FATAL_ERROR "expected exit code ${EXPECTED}, got ${code}\n${out}${err}")
 endif()
 if(err STREQUAL "")
   message(FATAL_ERROR "exit code ${code} without a message on stderr")
+endif()
+if(DEFINED EXPECTED_MESSAGE AND NOT err MATCHES "${EXPECTED_MESSAGE}")
+  message(FATAL_ERROR "the message does not say \"${EXPECTED_MESSAGE}\": ${err}")
 endif()
 message(STATUS "exit ${code}: ${err}")

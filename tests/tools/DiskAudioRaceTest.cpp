@@ -2,8 +2,6 @@
 // a file: the start of a race must be heard, the countdown on the beat, the race
 // theme under everything after it, and nothing clipping.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,32 +15,12 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/SignalProbe.hpp"
-
-extern char** environ;
+#include "support/ChildProcess.hpp"
 
 namespace {
 
 using engine::test::SignalProbe;
-
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("SDL_DISKAUDIOFILE=", 0) != 0)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::ChildProcess;
 
 // Starts of loud events: the 10 ms level jumps well above the 100 ms before it.
 std::vector<double> Onsets(const SignalProbe& r, double seconds, double until) {
@@ -66,10 +44,13 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     std::filesystem::create_directories(dir);
     const std::filesystem::path raw = dir / "race.raw";
 
-    const int code = RunProgram({game.string(), "--level", "1", "--autoplay", "--windowed", "--seconds", "9",
-                                 "--seed", "3", "--profile", (dir / "profile.db").string()},
-                                {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
-    ASSERT_EQ(code, 0);
+    // Nine seconds of play are nine seconds of frames, focus or not (the autopilot rides on
+    // when another window takes it); a run past the deadline is a hang.
+    const ChildProcess::Exit exit =
+        ChildProcess::Run({game.string(), "--level", "1", "--autoplay", "--windowed", "--seconds", "9",
+                           "--seed", "3", "--profile", (dir / "profile.db").string()},
+                          120.0, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    ASSERT_TRUE(exit.Exited(0)) << "the game " << exit.Describe();
 
     // The mixer writes 16-bit stereo at the game's rate.
     std::vector<std::int16_t> samples;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.hpp"
 #include "engine/input/TestBindingTable.hpp"
@@ -266,6 +267,72 @@ TEST_F(InputActionsTest, VirtualIdsAvoidLookups) {
     // Releasing an unknown source does not create it.
     input.actions().SetVirtual("never.seen", false);
     EXPECT_FALSE(input.actions().FindVirtual("never.seen").isValid());
+}
+
+TEST_F(InputActionsTest, AFrameEdgeAppliedToAnotherInputGivesTheSameAnswers) {
+    // What a recorder reads from one game and a playback presses in another, frame by
+    // frame: the second must answer held / down / up exactly as the first did.
+    const struct {
+        const char* label;
+        std::vector<std::function<void(Input&)>> frames;
+    } cases[] = {
+        {"held for three frames",
+         {[](Input& in) { in.InjectKey(Key::Right, true); },
+          {},
+          {},
+          [](Input& in) { in.InjectKey(Key::Right, false); }}},
+        {"tapped within one frame",
+         {[](Input& in) {
+              in.InjectKey(Key::Right, true);
+              in.InjectKey(Key::Right, false);
+          },
+          {}}},
+        {"two keys of one action, let go one after the other",
+         {[](Input& in) { in.InjectKey(Key::Right, true); },
+          [](Input& in) { in.InjectKey(Key::D, true); },
+          [](Input& in) { in.InjectKey(Key::Right, false); },
+          [](Input& in) { in.InjectKey(Key::D, false); },
+          {}}},
+        {"let go and pressed again within a frame",
+         {[](Input& in) { in.InjectKey(Key::Right, true); },
+          [](Input& in) {
+              in.InjectKey(Key::Right, false);
+              in.InjectKey(Key::Right, true);
+          },
+          [](Input& in) { in.InjectKey(Key::Right, false); }}},
+        {"a tap on the touch button",
+         {[](Input& in) {
+              in.actions().SetVirtual("touch.throttle", true);
+              in.actions().SetVirtual("touch.throttle", false);
+          },
+          {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Input played;
+        ASSERT_TRUE(played.actions().LoadDefaults(testing::kGameBindings).empty());
+        played.actions().SetBindingsEnabled(false);
+        Input recorded;
+        ASSERT_TRUE(recorded.actions().LoadDefaults(testing::kGameBindings).empty());
+        const ActionId id = recorded.actions().Find("Throttle");
+        for (const auto& events : c.frames) {
+            recorded.BeginFrame();
+            if (events) events(recorded);
+            recorded.Resolve();
+            played.BeginFrame();
+            played.actions().ApplyEdge(id, recorded.actions().EdgeOf(id));
+            played.Resolve();
+            EXPECT_EQ(played.GetAction(id), recorded.GetAction(id));
+            EXPECT_EQ(played.GetActionDown(id), recorded.GetActionDown(id));
+            EXPECT_EQ(played.GetActionUp(id), recorded.GetActionUp(id));
+        }
+    }
+    Frame([&] {
+        input.InjectKey(Key::Right, true);
+        input.InjectKey(Key::Right, false);
+    });
+    EXPECT_EQ(input.actions().EdgeOf(throttle), ActionEdge::Tap);
+    EXPECT_EQ(input.actions().EdgeOf(ActionId{}), ActionEdge::None);
 }
 
 }  // namespace

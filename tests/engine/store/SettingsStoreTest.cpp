@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -166,6 +167,29 @@ TEST_P(SettingsStoreTest, RoundTripsEveryTypeAndEdgeValue) {
             SCOPED_TRACE(entry.label);
             EXPECT_TRUE(store->HasKey(entry.key));
             EXPECT_TRUE(Same(entry.value, Get(entry.key, entry.value)));
+        }
+        Reopen();
+    }
+}
+
+TEST_P(SettingsStoreTest, EntriesListEveryKeyOnceInOrderWithItsValue) {
+    const auto cases = EdgeValues();
+    for (const StoredCase& entry : cases) {
+        Set(entry.key, entry.value);
+    }
+    Set("int.zero", 7);  // overwritten: listed once, with the new value
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "while open" : "after reopening");
+        const auto entries = store->Entries();
+        ASSERT_EQ(entries.size(), cases.size());
+        for (size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].first, entries[i].first);
+        for (const StoredCase& entry : cases) {
+            SCOPED_TRACE(entry.label);
+            const auto found = std::find_if(entries.begin(), entries.end(),
+                                            [&](const auto& e) { return e.first == entry.key; });
+            ASSERT_NE(found, entries.end());
+            const Value want = entry.key == "int.zero" ? Value{7} : entry.value;
+            EXPECT_TRUE(Same(want, found->second));
         }
         Reopen();
     }

@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "engine/store/SqliteSettingsStore.hpp"
 #include "engine/store/TempDir.hpp"
+#include "support/ChildProcess.hpp"
 
 namespace fs = std::filesystem;
 
@@ -60,15 +60,13 @@ private:
     sqlite3* db = nullptr;
 };
 
-// Runs `body` in a child process and returns its exit status as waitpid reports it.
-int RunInChild(const std::function<int()>& body) {
+// Runs `body` in a child process and says how it ended; a child that hangs is killed.
+testing_support::ChildProcess::Exit RunInChild(const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) {
         _exit(body());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
+    return testing_support::ChildProcess::Adopt(child).Wait(60.0);
 }
 
 // True for "profile.db.damaged-YYYYMMDD-HHMMSS", optionally followed by "-N".
@@ -214,13 +212,13 @@ TEST_F(SqliteSettingsStoreTest, SecondDamageDoesNotOverwriteTheFirstCopy) {
 }
 
 TEST_F(SqliteSettingsStoreTest, LeftoverWalOfADeletedProfileIsKeptAsideAndNotReplayed) {
-    const int status = RunInChild([this] {
+    const testing_support::ChildProcess::Exit child = RunInChild([this] {
         StoreOpenResult result = Open();
         result.store->SetInt("stale", 1);
         raise(SIGKILL);
         return 0;
     });
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(child.signal, SIGKILL) << "the child " << child.Describe();
     ASSERT_TRUE(fs::exists(path + "-wal"));
     const std::string wal = ReadBytes(path + "-wal");
     fs::remove(path);
@@ -367,7 +365,7 @@ TEST_F(SqliteSettingsStoreTest, FailedWriteIsLoggedAndTheCacheKeepsWhatIsOnDisk)
 }
 
 TEST_F(SqliteSettingsStoreTest, FullDiskFailsTheWriteWithoutLosingEarlierValues) {
-    const int status = RunInChild([this] {
+    const testing_support::ChildProcess::Exit child = RunInChild([this] {
         StoreOpenResult result = Open();
         SettingsStore& store = *result.store;
         store.SetInt("coins", 1);
@@ -387,8 +385,7 @@ TEST_F(SqliteSettingsStoreTest, FullDiskFailsTheWriteWithoutLosingEarlierValues)
         failures |= store.GetInt("coins") != 2 ? 4 : 0;
         return failures;
     });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(child.Exited(0)) << "the child " << child.Describe();
 
     StoreOpenResult reopened = Open();
     EXPECT_TRUE(reopened.messages.empty());
@@ -426,14 +423,13 @@ TEST_F(SqliteSettingsStoreTest, WriteSurvivesKillingTheProcessRightAfterItReturn
             setup.store->SetFloat("music", 0.25f);
         }
 
-        const int status = RunInChild([this, &entry] {
+        const testing_support::ChildProcess::Exit child = RunInChild([this, &entry] {
             StoreOpenResult result = Open();
             entry.lastWrite(*result.store);
             raise(SIGKILL);
             return 0;
         });
-        ASSERT_TRUE(WIFSIGNALED(status));
-        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        ASSERT_EQ(child.signal, SIGKILL) << "the child " << child.Describe();
 
         StoreOpenResult reopened = Open();
         EXPECT_TRUE(reopened.isPersistent);

@@ -5,10 +5,11 @@
 using game::CommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl =
-        CommandLine::Parse({"--headless", "--seed", "42", "--profile", "/tmp/p.db", "--level", "3",
-                            "--frames", "120", "--seconds", "9", "--mute", "--autoplay", "--content", "/c",
-                            "--screenshot", "60:/tmp/a.png", "--windowed"});
+    const CommandLine cl = CommandLine::Parse({"--headless",    "--seed",     "42",       "--profile",
+                                               "/tmp/p.db",     "--level",    "3",        "--frames",
+                                               "120",           "--seconds",  "9",        "--mute",
+                                               "--autoplay",    "--content",  "/c",       "--screenshot",
+                                               "60:/tmp/a.png", "--windowed", "--record", "/tmp/r.replay"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_TRUE(cl.headless && cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
     EXPECT_EQ(cl.seed, 42u);
@@ -17,6 +18,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl.frames, 120);
     EXPECT_EQ(cl.seconds, 9);
     EXPECT_EQ(cl.content, "/c");
+    EXPECT_EQ(cl.record, "/tmp/r.replay");
+    EXPECT_EQ(CommandLine::Parse({"--replay", "a.replay", "--headless"}).replay, "a.replay");
     ASSERT_EQ(cl.screenshots.size(), 1u);
     EXPECT_EQ(cl.screenshots[0].first, 60);
     EXPECT_EQ(cl.screenshots[0].second, "/tmp/a.png");
@@ -45,6 +48,11 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--screenshot", "shot.png"}, "FRAME:PATH"},
         {{"--screenshot", "0:a.png"}, "FRAME:PATH"},
         {{"--fullscreen", "--windowed"}, "cannot both"},
+        {{"--record"}, "file path"},
+        {{"--replay"}, "replay file"},
+        {{"--replay", "a.replay", "--record", "b.replay"}, "cannot both"},
+        {{"--replay", "a.replay", "--seed", "3"}, "leave out --level, --seed"},
+        {{"--replay", "a.replay", "--autoplay"}, "leave out"},
     };
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::Parse(c.args);
