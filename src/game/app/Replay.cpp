@@ -119,7 +119,8 @@ std::string Replay::ToText() const {
         } else {
             entry.push_back(std::get<std::string>(value));
         }
-        out << "profile " << entry.dump() << '\n';
+        // A text that is not UTF-8 (never one the game writes) is kept readable rather than refused.
+        out << "profile " << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     out << "frames " << frames << '\n';
     size_t e = 0;
