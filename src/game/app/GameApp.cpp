@@ -168,8 +168,9 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
 
     // The game is simulated in frames of 1/60 s whatever the display does, as many as
     // the clock owes, so a window runs the same race as a headless run of the same seed
-    // and input. Behind by more than a few frames, the game slows down instead.
-    constexpr int kMaxFramesPerLoop = 6;
+    // and input. A slow picture is caught up with several frames at once; behind by more
+    // than a quarter of a second (a hitch, a machine too slow), the game slows down instead.
+    constexpr int kMaxFramesPerLoop = 15;
     const double frameSeconds = RaceRunner::kFrameDelta;
     const int64_t limit = isPlayback ? INT64_MAX : FrameLimit(cl, INT64_MAX);
     auto last = std::chrono::steady_clock::now();
