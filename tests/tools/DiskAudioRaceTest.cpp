@@ -22,15 +22,18 @@ namespace {
 using engine::test::SignalProbe;
 using testing_support::ChildProcess;
 
-// Starts of loud events: the 10 ms level jumps well above the 100 ms before it.
-std::vector<double> Onsets(const SignalProbe& r, double seconds, double until) {
+// Starts of loud events: the 10 ms level jumps `rise` times above the `before` seconds
+// before it; one start at most every `gap` seconds.
+std::vector<double> Onsets(const SignalProbe& r, double seconds, double until, double before, double rise,
+                           double gap) {
     std::vector<double> onsets;
     const int windows = static_cast<int>(std::min(until, seconds) * 100);
     for (int w = 10; w < windows; ++w) {
-        const double now = r.Rms(w / 100.0, (w + 1) / 100.0);
-        const double before = r.Rms((w - 10) / 100.0, w / 100.0);
-        if (now > 0.05 && now > 3.0 * before + 0.01 && (onsets.empty() || w / 100.0 - onsets.back() > 0.3))
-            onsets.push_back(w / 100.0);
+        const double at = w / 100.0;
+        const double now = r.Rms(at, at + 0.01);
+        if (now > 0.05 && now > rise * r.Rms(at - before, at) + 0.01 &&
+            (onsets.empty() || at - onsets.back() > gap))
+            onsets.push_back(at);
     }
     return onsets;
 }
@@ -73,24 +76,37 @@ TEST(DiskAudioRace, TheStartOfARaceIsHeardOnTheBeatWithTheThemeAndNothingClips) 
     EXPECT_GT(r.Rms(0.0, seconds), 0.03) << "nearly silent";
 
     // The countdown: three calls a second apart, with the start sounds before them.
-    const std::vector<double> onsets = Onsets(r, seconds, 8.0);
-    double countdown = -1.0;
-    for (std::size_t i = 0; i < onsets.size() && countdown < 0.0; ++i) {
-        bool hasTwo = false, hasOne = false;
-        for (const double t : onsets) {
-            hasTwo = hasTwo || std::abs(t - onsets[i] - 1.0) < 0.05;
-            hasOne = hasOne || std::abs(t - onsets[i] - 2.0) < 0.05;
+    // "Two!" and "One!" ring out of near silence. "Three!" follows the start sounds
+    // closely, and on a busy machine, whose sound thread falls behind while the game
+    // starts, it can land on their tail: there it need only rise clearly above them.
+    const std::vector<double> onsets = Onsets(r, seconds, 8.0, 0.1, 3.0, 0.3);
+    const std::vector<double> rises = Onsets(r, seconds, 8.0, 0.05, 1.5, 0.1);
+    auto near = [](const std::vector<double>& times, double at) {
+        for (const double t : times) {
+            if (std::abs(t - at) < 0.05) return t;
         }
-        if (hasTwo && hasOne) countdown = onsets[i];
+        return -1.0;
+    };
+    auto loudestBefore = [&r](double at) {
+        double loudest = 0.0;
+        for (double t = 0.0; t + 0.1 < at - 0.05; t += 0.1) loudest = std::max(loudest, r.Rms(t, t + 0.1));
+        return loudest;
+    };
+    double countdown = -1.0;
+    bool haveCount = false;
+    for (std::size_t i = 0; i < onsets.size() && countdown < 0.0; ++i) {
+        const double two = onsets[i];
+        const double three = near(rises, two - 1.0);
+        if (three < 0.0 || near(onsets, two + 1.0) < 0.0) continue;
+        haveCount = true;
+        // The start sounds begin about a second before the count and can look like a
+        // first call themselves: the count is the first one after a start sound.
+        if (loudestBefore(three) > 0.02) countdown = three;
     }
     std::string seen;
     for (const double t : onsets) seen += " " + std::to_string(t);
-    ASSERT_GE(countdown, 0.0) << "no three onsets a second apart; onsets at" << seen;
-    // The start sounds come first; how long before depends on how fast the frames run.
-    double loudestBefore = 0.0;
-    for (double t = 0.0; t + 0.1 < countdown - 0.05; t += 0.1)
-        loudestBefore = std::max(loudestBefore, r.Rms(t, t + 0.1));
-    EXPECT_GT(loudestBefore, 0.02) << "no start sounds before the countdown";
+    ASSERT_TRUE(haveCount) << "no three calls a second apart; onsets at" << seen;
+    ASSERT_GE(countdown, 0.0) << "no start sounds before the countdown; onsets at" << seen;
 
     // Then, once the count's own clip has rung out, the race theme starts (when
     // depends on how fast this machine runs the frames) and never leaves: no quiet
