@@ -10,6 +10,9 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED CONFIG)
 find_package(CURL REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Sound files in and out, and the resampling of recorded speech.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
 
 # Debian names the SDL satellite targets without the namespace in some versions.
 foreach(lib SDL2_ttf SDL2_mixer SDL2_image)

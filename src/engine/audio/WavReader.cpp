@@ -1,139 +1,115 @@
 #include "engine/audio/WavReader.hpp"
 
+#include <samplerate.h>
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <numbers>
-#include <string>
+#include <cstring>
+#include <memory>
 
 namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxBytes = 64u << 20;  // a spoken line is a few hundred kilobytes
+// A spoken line is a few seconds; anything far longer is not one of ours.
+constexpr sf_count_t kMaxFrames = sf_count_t{10} * 60 * 192000;
 
-std::uint32_t U32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-// Windowed-sinc interpolation, low-passed below the lower of the two Nyquist rates so
-// that upsampled speech gains no mirrored hiss above the recording's own band. The
-// kernel is tabled for a few hundred sub-sample phases rather than worked out for
-// every output sample.
-std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
+// libsndfile reads from memory through these.
+struct MemoryFile {
+    const std::vector<unsigned char>* bytes = nullptr;
+    sf_count_t at = 0;
+
+    static sf_count_t Length(void* self) {
+        return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes->size());
+    }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
+        auto* m = static_cast<MemoryFile*>(self);
+        const sf_count_t size = Length(self);
+        sf_count_t to = offset;
+        if (whence == SEEK_CUR) to = m->at + offset;
+        if (whence == SEEK_END) to = size + offset;
+        m->at = std::clamp<sf_count_t>(to, 0, size);
+        return m->at;
+    }
+    static sf_count_t Read(void* out, sf_count_t count, void* self) {
+        auto* m = static_cast<MemoryFile*>(self);
+        const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(self) - m->at);
+        if (n > 0) std::memcpy(out, m->bytes->data() + m->at, static_cast<std::size_t>(n));
+        m->at += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+};
+
+// libsamplerate's medium sinc converter: the band kept is about what a speech
+// synthesiser puts there, and it adds no mirrored hiss when speech is upsampled.
+Result<std::vector<float>> Resample(std::vector<float> in, int from, int to, const std::string& fileName) {
     if (from == to || in.empty()) return in;
-    constexpr int kTaps = 12;     // input samples each side, at the input's own rate
-    constexpr int kPhases = 256;  // sub-sample positions tabled
     const double ratio = static_cast<double>(to) / from;
-    const double cutoff = 0.95 * std::min(1.0, ratio);  // of the input's Nyquist rate
-    const int reach = static_cast<int>(std::ceil(kTaps / cutoff));
-    const int width = 2 * reach;
-    const auto sinc = [](double x) {
-        return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-    };
-    // table[p * width + j]: weight of input sample (floor(x) - reach + 1 + j) for a
-    // position x whose fraction is p / kPhases.
-    std::vector<float> table(static_cast<std::size_t>((kPhases + 1) * width));
-    for (int p = 0; p <= kPhases; ++p) {
-        const double frac = static_cast<double>(p) / kPhases;
-        for (int j = 0; j < width; ++j) {
-            const double d = frac + reach - 1 - j;                              // x - k
-            const double window = std::abs(d) < reach ? sinc(d / reach) : 0.0;  // Lanczos
-            table[static_cast<std::size_t>(p * width + j)] =
-                static_cast<float>(cutoff * sinc(cutoff * d) * window);
-        }
-    }
-    const double step = 1.0 / ratio;
-    const auto frames = static_cast<std::size_t>(std::floor((in.size() - 1) * ratio)) + 1;
-    const auto last = static_cast<std::ptrdiff_t>(in.size()) - 1;
-    std::vector<float> out(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double x = static_cast<double>(i) * step;
-        const auto base = static_cast<std::ptrdiff_t>(std::floor(x));
-        const auto phase = static_cast<int>(std::lround((x - static_cast<double>(base)) * kPhases));
-        const float* weights = &table[static_cast<std::size_t>(phase * width)];
-        float sum = 0.0f;
-        for (int j = 0; j < width; ++j) {
-            const std::ptrdiff_t k = base - reach + 1 + j;
-            if (k >= 0 && k <= last) sum += in[static_cast<std::size_t>(k)] * weights[j];
-        }
-        out[i] = sum;
-    }
+    std::vector<float> out(static_cast<std::size_t>(std::ceil(static_cast<double>(in.size()) * ratio)) + 16);
+    SRC_DATA data{};
+    data.data_in = in.data();
+    data.input_frames = static_cast<long>(in.size());
+    data.data_out = out.data();
+    data.output_frames = static_cast<long>(out.size());
+    data.src_ratio = ratio;
+    if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1); error != 0)
+        return ContentError{fileName, "", std::string("could not be resampled: ") + src_strerror(error)};
+    out.resize(static_cast<std::size_t>(data.output_frames_gen));
     return out;
+}
+
+Result<std::vector<float>> ReadOpen(SNDFILE* opened, const SF_INFO& info, const std::string& fileName,
+                                    int sampleRate) {
+    const SndfileHandle file(opened);
+    const auto fail = [&](const std::string& why) { return ContentError{fileName, "", why}; };
+    if (file == nullptr)
+        return fail(std::string("is not a sound file that can be read (") + sf_strerror(nullptr) + ")");
+    if (info.channels < 1 || info.channels > 2)
+        return fail("has " + std::to_string(info.channels) + " channels; 1 or 2 are read");
+    if (info.samplerate < 4000 || info.samplerate > 192000)
+        return fail("has an unusable sample rate of " + std::to_string(info.samplerate));
+    if (info.frames <= 0) return fail("has no sound data");
+    if (info.frames > kMaxFrames) return fail("too long for a spoken line");
+
+    std::vector<float> interleaved(static_cast<std::size_t>(info.frames) * info.channels);
+    const sf_count_t frames = sf_readf_float(file.get(), interleaved.data(), info.frames);
+    if (frames <= 0) return fail(std::string("could not be read: ") + sf_strerror(file.get()));
+    std::vector<float> mono(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0.0f;
+        for (int c = 0; c < info.channels; ++c) sum += interleaved[i * info.channels + c];
+        mono[i] = sum / static_cast<float>(info.channels);
+    }
+    return Resample(std::move(mono), info.samplerate, sampleRate, fileName);
 }
 
 }  // namespace
 
 Result<std::vector<float>> WavReader::ReadMono(const std::filesystem::path& path, int sampleRate) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return ContentError{path.string(), "", "cannot be opened"};
-    std::vector<unsigned char> bytes;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxBytes)
-        return ContentError{path.string(), "", "too large for a sound file"};
-    file.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!file) return ContentError{path.string(), "", "could not be read"};
-    return ParseMono(bytes, path.string(), sampleRate);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return ContentError{path.string(), "", std::string("cannot be read: ") + sf_strerror(nullptr)};
+    }
+    return ReadOpen(file, info, path.string(), sampleRate);
 }
 
 Result<std::vector<float>> WavReader::ParseMono(const std::vector<unsigned char>& bytes,
                                                 const std::string& fileName, int sampleRate) {
-    const auto fail = [&](const std::string& why) { return ContentError{fileName, "", why}; };
-    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF" ||
-        std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE")
-        return fail("not a WAV file");
-    int channels = 0, rate = 0, bits = 0;
-    const unsigned char* data = nullptr;
-    std::size_t dataBytes = 0;
-    // Chunks follow one another; speech tools sometimes write a data size of
-    // "unknown" (all ones) when they stream, so it is clamped to what is there.
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-        const std::size_t length = std::min<std::size_t>(U32(&bytes[at + 4]), bytes.size() - at - 8);
-        const unsigned char* body = &bytes[at + 8];
-        if (id == "fmt ") {
-            if (length < 16) return fail("its format chunk is cut short");
-            if (U16(body) != 1)
-                return fail("only plain PCM is read, not format " + std::to_string(U16(body)));
-            channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
-            bits = U16(body + 14);
-        } else if (id == "data") {
-            data = body;
-            dataBytes = length;
-            break;
-        }
-        at += 8 + length + (length & 1);
-    }
-    if (channels == 0) return fail("has no format chunk");
-    if (data == nullptr) return fail("has no sound data");
-    if (channels < 1 || channels > 2)
-        return fail("has " + std::to_string(channels) + " channels; 1 or 2 are read");
-    if (bits != 8 && bits != 16) return fail(std::to_string(bits) + "-bit samples are not read; 8 or 16 are");
-    if (rate < 4000 || rate > 192000) return fail("has an unusable sample rate of " + std::to_string(rate));
-
-    const std::size_t frameBytes = static_cast<std::size_t>(channels) * (bits / 8);
-    const std::size_t frames = dataBytes / frameBytes;
-    std::vector<float> mono(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        float sum = 0.0f;
-        for (int c = 0; c < channels; ++c) {
-            const unsigned char* s = data + i * frameBytes + static_cast<std::size_t>(c) * (bits / 8);
-            sum += bits == 8 ? (static_cast<float>(s[0]) - 128.0f) / 128.0f
-                             : static_cast<float>(static_cast<std::int16_t>(U16(s))) / 32768.0f;
-        }
-        mono[i] = sum / static_cast<float>(channels);
-    }
-    return Resample(mono, rate, sampleRate);
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write,
+                     &MemoryFile::Tell};
+    MemoryFile memory{&bytes, 0};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    return ReadOpen(file, info, fileName, sampleRate);
 }
 
 }  // namespace engine

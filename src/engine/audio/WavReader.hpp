@@ -1,14 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/content/Result.hpp"
 
 namespace engine {
 
-// Reads 8- or 16-bit PCM WAV files (the kind speech synthesisers write) as mono
-// floats at the rate the game plays at.
+// Reads the sound files speech synthesisers write (WAV, and whatever else libsndfile
+// reads) as mono floats at the rate the game plays at.
 class WavReader {
 public:
     // Stereo is folded to mono; other rates are resampled. An error names the file

@@ -1,50 +1,25 @@
 #include "engine/audio/WavWriter.hpp"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+#include <sndfile.h>
 
 #include "engine/audio/AudioClip.hpp"
 
 namespace engine {
 
-namespace {
-
-void Put32(std::ofstream& out, std::uint32_t v) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    out.write(reinterpret_cast<const char*>(bytes), 4);
-}
-
-void Put16(std::ofstream& out, std::uint16_t v) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    out.write(reinterpret_cast<const char*>(bytes), 2);
-}
-
-}  // namespace
-
 std::string WavWriter::Write(const AudioClip& clip, const std::filesystem::path& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + path.string() + ": " + std::strerror(errno);
-    const auto channels = static_cast<std::uint16_t>(clip.channels());
-    const auto rate = static_cast<std::uint32_t>(clip.sampleRate());
-    const auto dataBytes = static_cast<std::uint32_t>(clip.samples().size() * 2);
-    out.write("RIFF", 4);
-    Put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, channels);
-    Put32(out, rate);
-    Put32(out, rate * channels * 2);
-    Put16(out, static_cast<std::uint16_t>(channels * 2));
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, dataBytes);
-    for (const std::int16_t s : clip.samples()) Put16(out, static_cast<std::uint16_t>(s));
-    if (!out) return "cannot write " + path.string();
-    return {};
+    SF_INFO info{};
+    info.samplerate = clip.sampleRate();
+    info.channels = clip.channels();
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) return "cannot create " + path.string() + ": " + sf_strerror(nullptr);
+    const std::span<const std::int16_t> samples = clip.samples();
+    const auto written = sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    std::string error;
+    if (written != static_cast<sf_count_t>(samples.size()))
+        error = "cannot write " + path.string() + ": " + sf_strerror(file);
+    if (sf_close(file) != 0 && error.empty()) error = "cannot finish " + path.string();
+    return error;
 }
 
 }  // namespace engine

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/ClipSynth.hpp"
+#include "engine/audio/SignalProbe.hpp"
 #include "engine/audio/WavReader.hpp"
 #include "engine/audio/WavWriter.hpp"
 
@@ -64,6 +66,13 @@ TEST_F(SpeechRecordingsTest, ARecordingIsReadResampledAndTrimmed) {
     float peak = 0.0f;
     for (float x : takes[0]) peak = std::max(peak, std::abs(x));
     EXPECT_NEAR(peak, 12000.0f / 32768.0f, 0.02f);
+    // Resampling keeps the pitch.
+    const AudioClip take("take", 44100, 1, [&] {
+        std::vector<std::int16_t> pcm;
+        for (float x : takes[0]) pcm.push_back(static_cast<std::int16_t>(std::lround(x * 32767.0f)));
+        return pcm;
+    }());
+    EXPECT_NEAR(engine::test::SignalProbe(take).ZeroCrossingHz(0.1, 0.4), 300.0, 3.0);
 }
 
 TEST_F(SpeechRecordingsTest, MissingStaleOrUnsafeRecordingsFallBack) {
@@ -101,26 +110,69 @@ TEST_F(SpeechRecordingsTest, RecordedLinesReplaceOnlyTheStandIns) {
     EXPECT_LT(std::abs(spoken.Sample(200)), 0.01f);
 }
 
-TEST(WavReader, RejectsWhatItCannotRead) {
+TEST(WavReader, RejectsWhatItCannotReadNamingTheFile) {
     const struct {
         const char* what;
         std::vector<unsigned char> bytes;
-        const char* reason;
     } cases[] = {
-        {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a WAV file"},
-        {"no chunks", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, "has no format chunk"},
-        {"float samples",
+        {"empty", {}},
+        {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+        {"no chunks", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+        {"a format and no sound",
          {'R', 'I', 'F', 'F', 36, 0, 0,    0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0,
-          0,   0,   3,   0,   1,  0, 0x44, 0xAC, 0,   0,   0,   0,   0,   0,   4,   0,   32, 0},
-         "only plain PCM"},
+          0,   0,   1,   0,   1,  0, 0x44, 0xAC, 0,   0,   0,   0,   0,   0,   2,   0,   16, 0}},
     };
     for (const auto& c : cases) {
         const auto result = WavReader::ParseMono(c.bytes, "x.wav", 44100);
         ASSERT_FALSE(result.ok()) << c.what;
-        EXPECT_NE(result.error().reason.find(c.reason), std::string::npos)
-            << c.what << ": " << result.error().reason;
+        EXPECT_EQ(result.error().file, "x.wav") << c.what;
+        EXPECT_FALSE(result.error().reason.empty()) << c.what;
     }
-    EXPECT_FALSE(WavReader::ReadMono("/nonexistent/x.wav", 44100).ok());
+    const auto missing = WavReader::ReadMono("/nonexistent/x.wav", 44100);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().file, "/nonexistent/x.wav");
+}
+
+// 8-bit unsigned and 32-bit float files, as other speech tools write them, read as the same line.
+TEST(WavReader, ReadsOtherSampleFormatsAlike) {
+    const auto wav = [](std::uint16_t format, std::uint16_t bits, const std::vector<unsigned char>& data) {
+        std::vector<unsigned char> b = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                                        'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
+        const auto put16 = [&](std::uint32_t v) {
+            b.push_back(static_cast<unsigned char>(v));
+            b.push_back(static_cast<unsigned char>(v >> 8));
+        };
+        const auto put32 = [&](std::uint32_t v) {
+            put16(v & 0xFFFF);
+            put16(v >> 16);
+        };
+        put16(format);
+        put16(1);
+        put32(44100);
+        put32(44100u * bits / 8);
+        put16(bits / 8);
+        put16(bits);
+        b.insert(b.end(), {'d', 'a', 't', 'a'});
+        put32(static_cast<std::uint32_t>(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
+        const auto riff = static_cast<std::uint32_t>(b.size() - 8);
+        for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<unsigned char>(riff >> (8 * i));
+        return b;
+    };
+    std::vector<unsigned char> floats;
+    for (const float x : {0.5f, -0.25f}) {
+        unsigned char bytes[4];
+        std::memcpy(bytes, &x, 4);
+        floats.insert(floats.end(), bytes, bytes + 4);
+    }
+    for (const auto& [what, bytes] :
+         {std::pair{"8-bit", wav(1, 8, {192, 96})}, std::pair{"float", wav(3, 32, floats)}}) {
+        const auto mono = WavReader::ParseMono(bytes, "x.wav", 44100);
+        ASSERT_TRUE(mono.ok()) << what << ": " << mono.error().ToString();
+        ASSERT_EQ(mono.value().size(), 2u) << what;
+        EXPECT_NEAR(mono.value()[0], 0.5f, 1e-6f) << what;
+        EXPECT_NEAR(mono.value()[1], -0.25f, 1e-6f) << what;
+    }
 }
 
 TEST(WavReader, StereoFoldsToMonoAtTheSameRate) {
