@@ -24,20 +24,21 @@ AudioDevice::AudioDevice() { entries_.reserve(256); }
 AudioDevice::~AudioDevice() = default;
 
 int AudioDevice::FindEntry(const AudioClip& clip) const {
-    const auto it = entryByKey_.find(clip.sharedSamples().get());
+    const auto it = entryByKey_.find(clip.identity());
     return it == entryByKey_.end() ? -1 : it->second;
 }
 
 int AudioDevice::PrepareEntry(const AudioClip& clip) {
-    if (clip.empty() || clip.sampleRate() != kSampleRate) return -1;
+    if (clip.sampleRate() != kSampleRate || (clip.isLengthKnown() && clip.empty())) return -1;
     if (const int found = FindEntry(clip); found >= 0) return found;
     auto owned = std::make_unique<ClipEntry>();
-    owned->key = clip.sharedSamples().get();
+    owned->key = clip.identity();
     owned->name = clip.name();
-    owned->samples = clip.sharedSamples();
+    owned->clip = clip;
     owned->channels = clip.channels();
-    owned->frames = clip.frameCount();
-    owned->duration = clip.duration();
+    // A clip that only knows its length once made is measured when it first plays.
+    owned->frames = clip.isLengthKnown() ? clip.frameCount() : -1;
+    owned->duration = owned->frames >= 0 ? clip.duration() : 0.0;
     const int index = static_cast<int>(entries_.size());
     entryByKey_.emplace(owned->key, index);
     entries_.push_back(std::move(owned));
@@ -58,7 +59,7 @@ void AudioDevice::Forget(const AudioClip& clip) {
     // The index stays taken so that back ends can keep parallel tables.
     ClipEntry& dead = *entries_[index];
     dead.key = nullptr;
-    dead.samples.reset();
+    dead.clip = AudioClip();
     dead.frames = 0;
     dead.duration = 0.0;
 }
@@ -88,7 +89,12 @@ int AudioDevice::PickEffectSlot() {
 VoiceHandle AudioDevice::Play(const AudioClip& clip, const AudioPlayOptions& options) {
     const int index = PrepareEntry(clip);
     if (index < 0) return {};
-    const ClipEntry& e = *entries_[index];
+    ClipEntry& e = *entries_[index];
+    if (e.frames < 0) {
+        e.frames = e.clip.frameCount();
+        e.duration = e.clip.duration();
+    }
+    if (e.frames == 0) return {};
     const double start = std::isfinite(options.startSeconds) ? std::max(0.0, options.startSeconds) : 0.0;
     if (!options.loop && start >= e.duration) return {};
 

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "engine/audio/AudioBus.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioPlayOptions.hpp"
 #include "engine/audio/VoiceHandle.hpp"
 
 union SDL_Event;
 
 namespace engine {
-
-class AudioClip;
 
 // Where sound goes. The base class keeps the book of voices (what plays, from
 // when, paused or not, at what volume) against its own clock, and back ends
@@ -86,11 +85,13 @@ public:
     [[nodiscard]] double clock() const { return clock_; }
 
 protected:
-    // What the device keeps of a prepared clip.
+    // What the device keeps of a prepared clip. Only back ends that make sound ask
+    // the clip for its samples, so a clip made from a recipe is never synthesised
+    // for a device that only keeps time.
     struct ClipEntry {
-        const void* key = nullptr;  // the clip's sample buffer
+        const void* key = nullptr;  // the clip's identity
         std::string name;
-        std::shared_ptr<const std::vector<std::int16_t>> samples;
+        AudioClip clip;
         int channels = 1;
         int frames = 0;
         double duration = 0.0;

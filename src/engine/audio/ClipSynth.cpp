@@ -529,18 +529,13 @@ void ClipSynth::Normalize(std::vector<float>& buffer, float peak) {
     for (float& x : buffer) x *= scale;
 }
 
-AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
-                            std::span<const std::vector<float>> spoken) const {
-    const int channels = sound.isStereo ? 2 : 1;
-    const std::uint32_t nameSeed = NameSeed(name);
+double ClipSynth::Seconds(const SoundDef& sound, std::span<const std::vector<float>> spoken) const {
     const SynthRepeat& rep = sound.repeat;
     const int reps = std::max(1, rep.count);
     const bool isSpoken = !sound.speech.empty() && spoken.size() == sound.speech.size();
-    const auto plays = [&](const SynthVoice& v) { return !(isSpoken && v.isFallback); };
-
     double seconds = 0.0;
     for (const SynthVoice& v : sound.voices) {
-        if (plays(v)) seconds = std::max(seconds, v.start + VoiceSeconds(v));
+        if (!(isSpoken && v.isFallback)) seconds = std::max(seconds, v.start + VoiceSeconds(v));
     }
     if (isSpoken) {
         for (std::size_t i = 0; i < spoken.size(); ++i) {
@@ -550,7 +545,27 @@ AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
     }
     seconds += (reps - 1) * static_cast<double>(std::max(0.0f, rep.interval)) + std::max(0.0f, rep.jitter);
     if (!sound.isLoop) seconds += EchoTail(sound.echo);
-    auto frames = static_cast<std::size_t>(std::ceil(seconds * sampleRate_)) + 1;
+    return seconds;
+}
+
+int ClipSynth::FrameCount(const SoundDef& sound, std::span<const std::vector<float>> spoken) const {
+    const auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, spoken) * sampleRate_)) + 1;
+    if (!sound.isLoop) return static_cast<int>(frames);
+    const auto loopFrames =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(sound.LoopSeconds() * sampleRate_)));
+    return static_cast<int>(std::min(loopFrames, frames));
+}
+
+AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
+                            std::span<const std::vector<float>> spoken) const {
+    const int channels = sound.isStereo ? 2 : 1;
+    const std::uint32_t nameSeed = NameSeed(name);
+    const SynthRepeat& rep = sound.repeat;
+    const int reps = std::max(1, rep.count);
+    const bool isSpoken = !sound.speech.empty() && spoken.size() == sound.speech.size();
+    const auto plays = [&](const SynthVoice& v) { return !(isSpoken && v.isFallback); };
+
+    auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, spoken) * sampleRate_)) + 1;
     std::vector<float> mix(frames * channels, 0.0f);
 
     Noise spread(Mix(nameSeed, 0x5EEDu));

@@ -42,6 +42,9 @@ public:
     // the stand-in voices left out; otherwise the stand-ins play.
     [[nodiscard]] AudioClip Render(const std::string& name, const SoundDef& sound,
                                    std::span<const std::vector<float>> spoken = {}) const;
+    // How long Render's clip is, without rendering it.
+    [[nodiscard]] int FrameCount(const SoundDef& sound,
+                                 std::span<const std::vector<float>> spoken = {}) const;
 
     // One voice with its own repeats, mono, at unit gain (the voice's `gain` and
     // `pan` are left to the caller). `out` is resized to the voice's length.
@@ -64,6 +67,7 @@ public:
     [[nodiscard]] static std::uint32_t NameSeed(std::string_view name);
 
 private:
+    [[nodiscard]] double Seconds(const SoundDef& sound, std::span<const std::vector<float>> spoken) const;
     void RenderOne(const SynthVoice& voice, double freq, float gate, std::uint32_t seed, float gain,
                    std::vector<float>& out, std::size_t offset) const;
 

@@ -25,11 +25,15 @@ std::int64_t MusicSequencer::NoteFrame(const MusicDef& music, double beat, int s
     return std::llround(swung * 60.0 / music.bpm * sampleRate);
 }
 
+int MusicSequencer::FrameCount(const MusicDef& music, int sampleRate) {
+    return static_cast<int>(std::llround(music.beats() * (60.0 / music.bpm) * sampleRate));
+}
+
 AudioClip MusicSequencer::Render(const std::string& name, const MusicDef& music) const {
     constexpr int kChannels = 2;
     const int rate = synth_.sampleRate();
     const double secondsPerBeat = 60.0 / music.bpm;
-    const auto loopFrames = static_cast<std::size_t>(std::llround(music.beats() * secondsPerBeat * rate));
+    const auto loopFrames = static_cast<std::size_t>(FrameCount(music, rate));
     if (loopFrames == 0) return AudioClip(name, rate, kChannels, {});
 
     // How far past the loop anything rings decides the scratch length.

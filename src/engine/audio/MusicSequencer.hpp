@@ -19,6 +19,8 @@ public:
     explicit MusicSequencer(const ClipSynth& synth) : synth_(synth) {}
 
     [[nodiscard]] AudioClip Render(const std::string& name, const MusicDef& music) const;
+    // How long Render's clip is, without rendering it.
+    [[nodiscard]] static int FrameCount(const MusicDef& music, int sampleRate);
 
     // Pitched voices hold for the note; drums (a fixed pitch or noise) and
     // voices with their own length play as one-shots.

@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr int kBytesPerFrame = kOutputChannels * static_cast<int>(sizeof(std::int16_t));
-constexpr int kFadeOutMs = 30;
+constexpr int kFadeOutFrames = AudioDevice::kSampleRate * 30 / 1000;
+constexpr int kMaxMixVolume = 128;
 // Music gain moves at most this much per sample: a full-scale change takes 10 ms,
 // which is too short to hear as a fade and long enough not to click.
 constexpr float kMusicRampPerSample = 1.0f / (0.010f * AudioDevice::kSampleRate);
@@ -29,84 +30,127 @@ constexpr float kMusicRampPerSample = 1.0f / (0.010f * AudioDevice::kSampleRate)
 constexpr float kEffectsGain = 0.55f;
 constexpr float kMusicGain = 1.3f;
 
+// Effects are scaled in SDL_mixer's volume steps, as they always were.
 int ToMixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain * kEffectsGain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(gain * kEffectsGain, 0.0f, 1.0f) * kMaxMixVolume));
 }
 
-// One music voice as the hook plays it. Two decks let a theme fade out while
-// the next one fades in.
-struct MusicDeck {
-    std::shared_ptr<const std::vector<std::int16_t>> samples;  // released on the main thread only
+void AddSaturated(std::int16_t& sample, int value) {
+    sample = static_cast<std::int16_t>(std::clamp(static_cast<int>(sample) + value, -32768, 32767));
+}
+
+// What one voice reads. The buffer is held and let go on the main thread only, so
+// the audio thread never frees memory.
+struct Source {
+    std::shared_ptr<const std::vector<std::int16_t>> samples;
     const std::int16_t* data = nullptr;
-    int channels = 2;
+    int entry = -1;
+    int channels = 1;
     std::int64_t frames = 0;
     std::int64_t position = 0;
     bool loop = false;
     bool isActive = false;
     bool isPaused = false;
     bool isStopping = false;
-    float target = 0.0f;
-    float current = 0.0f;
+
+    void Start(const std::shared_ptr<const std::vector<std::int16_t>>& s, int entryIndex, int ch,
+               std::int64_t frameCount, std::int64_t start, bool loops) {
+        samples = s;
+        data = s->data();
+        entry = entryIndex;
+        channels = ch;
+        frames = std::min<std::int64_t>(frameCount, static_cast<std::int64_t>(s->size()) / ch);
+        position = start >= 0 && start < frameCount ? start : 0;
+        loop = loops;
+        isActive = frameCount > 0;
+        isPaused = false;
+        isStopping = false;
+    }
+    // Moves on one frame; false once a one-shot has run out.
+    bool Step() {
+        if (++position < frames) return true;
+        position = 0;
+        if (loop) return true;
+        isActive = false;
+        return false;
+    }
 };
 
-struct MusicMixer {
-    std::mutex mutex;
-    std::array<MusicDeck, 2> decks;
-    int live = 0;  // the deck that answers to the music voice
+// An effect voice, mixed the way SDL_mixer mixes a channel: the sample times the
+// volume step over 128, added and saturated. Stopping fades out over 30 ms.
+struct EffectVoice : Source {
+    int volume = kMaxMixVolume;
+    int fadeLeft = 0;
 
-    static void SDLCALL Mix(void* userData, Uint8* stream, int length) {
-        auto* self = static_cast<MusicMixer*>(userData);
-        const std::lock_guard lock(self->mutex);
-        auto* out = reinterpret_cast<std::int16_t*>(stream);
-        const int frames = length / kBytesPerFrame;
-        for (MusicDeck& deck : self->decks) {
-            if (deck.isActive) MixDeck(deck, out, frames);
+    void Mix(std::int16_t* out, int frameCount) {
+        for (int i = 0; i < frameCount; ++i) {
+            int v = volume;
+            if (isStopping) {
+                if (fadeLeft <= 0) {
+                    isActive = false;
+                    return;
+                }
+                v = volume * fadeLeft / kFadeOutFrames;
+                --fadeLeft;
+            }
+            const std::int16_t* frame = data + position * channels;
+            AddSaturated(out[2 * i], frame[0] * v / kMaxMixVolume);
+            AddSaturated(out[2 * i + 1], frame[channels > 1 ? 1 : 0] * v / kMaxMixVolume);
+            if (!Step()) return;
         }
     }
+};
 
-    static void MixDeck(MusicDeck& deck, std::int16_t* out, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            const float goal = deck.isPaused || deck.isStopping ? 0.0f : deck.target;
-            if (deck.current < goal) {
-                deck.current = std::min(goal, deck.current + kMusicRampPerSample);
-            } else if (deck.current > goal) {
-                deck.current = std::max(goal, deck.current - kMusicRampPerSample);
+// One music voice. Two decks let a theme fade out while the next one fades in.
+struct MusicDeck : Source {
+    float target = 0.0f;
+    float current = 0.0f;
+
+    void Mix(std::int16_t* out, int frameCount) {
+        for (int i = 0; i < frameCount; ++i) {
+            const float goal = isPaused || isStopping ? 0.0f : target;
+            if (current < goal) {
+                current = std::min(goal, current + kMusicRampPerSample);
+            } else if (current > goal) {
+                current = std::max(goal, current - kMusicRampPerSample);
             }
-            if (deck.current <= 0.0f && goal <= 0.0f) {
-                if (deck.isStopping) deck.isActive = false;
+            if (current <= 0.0f && goal <= 0.0f) {
+                if (isStopping) isActive = false;
                 return;  // paused decks keep their place
             }
-            const std::int16_t* frame = deck.data + deck.position * deck.channels;
+            const std::int16_t* frame = data + position * channels;
             const float left = frame[0];
-            const float right = deck.channels > 1 ? frame[1] : left;
+            const float right = channels > 1 ? frame[1] : left;
             const auto add = [&](std::int16_t& sample, float value) {
-                const float mixed = static_cast<float>(sample) + value * deck.current;
+                const float mixed = static_cast<float>(sample) + value * current;
                 sample = static_cast<std::int16_t>(std::clamp(mixed, -32768.0f, 32767.0f));
             };
             add(out[2 * i], left);
             add(out[2 * i + 1], right);
-            if (++deck.position >= deck.frames) {
-                if (!deck.loop) {
-                    deck.isActive = false;
-                    return;
-                }
-                deck.position = 0;
-            }
+            if (!Step()) return;
         }
     }
 };
 
-// What SDL_mixer plays for one prepared clip. Mono clips are widened once here
-// so that playing never converts.
-struct ClipChunk {
-    std::vector<std::int16_t> widened;
-    Mix_Chunk chunk{};
-};
+struct Mixer {
+    std::mutex mutex;
+    std::array<MusicDeck, 2> decks;
+    int live = 0;                                               // the deck that answers to the music voice
+    std::array<EffectVoice, AudioDevice::kVoiceSlots> effects;  // by slot; slot 0 is the music's
 
-struct ChannelSlot {
-    Mix_Chunk partial{};  // a view into a clip's chunk, for starts past the beginning
-    int entry = -1;
-    bool isLoopPending = false;  // the tail is playing; the full loop follows
+    // The music goes under the effects, as SDL_mixer's own music would.
+    static void SDLCALL Mix(void* userData, Uint8* stream, int length) {
+        auto* self = static_cast<Mixer*>(userData);
+        const std::lock_guard lock(self->mutex);
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        const int frames = length / kBytesPerFrame;
+        for (MusicDeck& deck : self->decks) {
+            if (deck.isActive) deck.Mix(out, frames);
+        }
+        for (EffectVoice& voice : self->effects) {
+            if (voice.isActive && !voice.isPaused) voice.Mix(out, frames);
+        }
+    }
 };
 
 }  // namespace
@@ -117,9 +161,7 @@ struct SdlMixerAudioDevice::Impl {
     bool isOpen = false;
     int reopenCount = 0;
     std::string lastError;
-    MusicMixer music;
-    std::vector<std::unique_ptr<ClipChunk>> chunks;
-    std::array<ChannelSlot, kVoiceSlots> slots{};
+    Mixer mixer;
 };
 
 SdlMixerAudioDevice::SdlMixerAudioDevice() : SdlMixerAudioDevice(Options{}) {}
@@ -127,7 +169,6 @@ SdlMixerAudioDevice::SdlMixerAudioDevice() : SdlMixerAudioDevice(Options{}) {}
 SdlMixerAudioDevice::SdlMixerAudioDevice(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     impl_->options.bufferFrames = std::clamp(impl_->options.bufferFrames, 128, 8192);
-    impl_->chunks.reserve(256);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         impl_->isSdlReady = true;
     } else {
@@ -162,43 +203,44 @@ bool SdlMixerAudioDevice::Open() {
     if (impl_->isOpen) return true;
     if (!impl_->isSdlReady) return false;
     const char* device = impl_->options.deviceName.empty() ? nullptr : impl_->options.deviceName.c_str();
-    // No allowed changes: SDL converts to the hardware's format, so clips can be
-    // handed to the mixer as they are.
+    // No allowed changes: SDL converts to the hardware's format, so the hook can
+    // write 16-bit stereo whatever the hardware takes.
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, impl_->options.bufferFrames, device,
                             0) != 0) {
         impl_->lastError = std::string("no audio output: ") + Mix_GetError();
         return false;
     }
-    Mix_AllocateChannels(kVoiceSlots);
-    Mix_ReserveChannels(kVoiceSlots);
     impl_->isOpen = true;
     impl_->lastError.clear();
 
     // Pick up what the clock says should be sounding.
     {
-        const std::lock_guard lock(impl_->music.mutex);
-        for (MusicDeck& deck : impl_->music.decks) deck.isActive = false;
+        const std::lock_guard lock(impl_->mixer.mutex);
+        for (MusicDeck& deck : impl_->mixer.decks) deck.isActive = false;
     }
     if (SlotAlive(0)) {
         StartMusic(SlotEntry(0), SlotPosition(0), SlotLoops(0), SlotGain(0));
         if (SlotPaused(0)) OnPause(0, true);
     }
-    Mix_HookMusic(&MusicMixer::Mix, &impl_->music);
     for (int slot = 1; slot < kVoiceSlots; ++slot) {
         if (!SlotAlive(slot)) continue;
-        StartChannel(slot, SlotEntry(slot), SlotPosition(slot), SlotLoops(slot), SlotGain(slot));
-        if (SlotPaused(slot)) Mix_Pause(slot);
+        StartEffect(slot, SlotEntry(slot), SlotPosition(slot), SlotLoops(slot), SlotGain(slot));
+        if (SlotPaused(slot)) OnPause(slot, true);
     }
+    Mix_HookMusic(&Mixer::Mix, &impl_->mixer);
     return true;
 }
 
 void SdlMixerAudioDevice::Close() {
     if (!impl_->isOpen) return;
     Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
     Mix_CloseAudio();
     impl_->isOpen = false;
-    for (ChannelSlot& slot : impl_->slots) slot.isLoopPending = false;
+    const std::lock_guard lock(impl_->mixer.mutex);
+    for (EffectVoice& voice : impl_->mixer.effects) {
+        voice.isActive = false;
+        voice.samples.reset();
+    }
 }
 
 bool SdlMixerAudioDevice::Reopen() {
@@ -225,86 +267,44 @@ void SdlMixerAudioDevice::HandleSdlEvent(const SDL_Event& event) {
 }
 
 void SdlMixerAudioDevice::OnPrepared(int entryIndex) {
-    const ClipEntry& e = entry(entryIndex);
-    auto chunk = std::make_unique<ClipChunk>();
-    const std::int16_t* data = e.samples->data();
-    if (e.channels == 1) {
-        chunk->widened.resize(static_cast<std::size_t>(e.frames) * kOutputChannels);
-        for (int i = 0; i < e.frames; ++i) {
-            chunk->widened[2 * static_cast<std::size_t>(i)] = data[i];
-            chunk->widened[2 * static_cast<std::size_t>(i) + 1] = data[i];
-        }
-        data = chunk->widened.data();
-    }
-    // Built by hand rather than through Mix_QuickLoad_RAW so clips can be
-    // prepared while no output is open; the mixer only reads the buffer.
-    chunk->chunk.allocated = 0;
-    chunk->chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data));
-    chunk->chunk.alen = static_cast<Uint32>(e.frames) * kBytesPerFrame;
-    chunk->chunk.volume = MIX_MAX_VOLUME;
-    if (static_cast<int>(impl_->chunks.size()) <= entryIndex) impl_->chunks.resize(entryIndex + 1);
-    impl_->chunks[entryIndex] = std::move(chunk);
+    // Made now, so that the first play neither synthesises nor allocates.
+    (void)entry(entryIndex).clip.sharedSamples();
 }
 
 void SdlMixerAudioDevice::OnForget(int entryIndex) {
-    ClipChunk* chunk = impl_->chunks[entryIndex].get();
-    if (impl_->isOpen && chunk != nullptr) {
-        // A fading channel may still read the buffer; halting waits for the mixer.
-        for (int slot = 1; slot < kVoiceSlots; ++slot) {
-            if (Mix_GetChunk(slot) == &chunk->chunk || impl_->slots[slot].entry == entryIndex) {
-                Mix_HaltChannel(slot);
-                impl_->slots[slot].isLoopPending = false;
-            }
-        }
-    }
-    {
-        const std::lock_guard lock(impl_->music.mutex);
-        for (MusicDeck& deck : impl_->music.decks) {
-            if (deck.samples == entry(entryIndex).samples) {
-                deck.isActive = false;
-                deck.samples.reset();
-                deck.data = nullptr;
-            }
-        }
-    }
-    impl_->chunks[entryIndex].reset();
+    // Under the lock no mix is running, so nothing reads the buffer once it is let go.
+    const std::lock_guard lock(impl_->mixer.mutex);
+    const auto drop = [&](Source& source) {
+        if (source.entry != entryIndex) return;
+        source.isActive = false;
+        source.samples.reset();
+        source.data = nullptr;
+        source.entry = -1;
+    };
+    for (MusicDeck& deck : impl_->mixer.decks) drop(deck);
+    for (EffectVoice& voice : impl_->mixer.effects) drop(voice);
 }
 
-void SdlMixerAudioDevice::StartChannel(int slot, int entryIndex, double startSeconds, bool loop, float gain) {
-    ClipChunk& clip = *impl_->chunks[entryIndex];
-    ChannelSlot& s = impl_->slots[slot];
-    s.entry = entryIndex;
-    s.isLoopPending = false;
-    Mix_Volume(slot, ToMixVolume(gain));
-    const Uint32 offset = static_cast<Uint32>(std::llround(startSeconds * kSampleRate)) * kBytesPerFrame;
-    if (offset == 0 || offset >= clip.chunk.alen) {
-        Mix_PlayChannel(slot, &clip.chunk, loop ? -1 : 0);
-        return;
-    }
-    s.partial.allocated = 0;
-    s.partial.abuf = clip.chunk.abuf + offset;
-    s.partial.alen = clip.chunk.alen - offset;
-    s.partial.volume = MIX_MAX_VOLUME;
-    Mix_PlayChannel(slot, &s.partial, 0);
-    s.isLoopPending = loop;
+void SdlMixerAudioDevice::StartEffect(int slot, int entryIndex, double startSeconds, bool loop, float gain) {
+    const ClipEntry& e = entry(entryIndex);
+    const std::shared_ptr<const std::vector<std::int16_t>> samples = e.clip.sharedSamples();
+    const std::lock_guard lock(impl_->mixer.mutex);
+    EffectVoice& voice = impl_->mixer.effects[static_cast<std::size_t>(slot)];
+    voice.Start(samples, entryIndex, e.channels, e.frames, std::llround(startSeconds * kSampleRate), loop);
+    voice.volume = ToMixVolume(gain);
+    voice.fadeLeft = 0;
 }
 
 void SdlMixerAudioDevice::StartMusic(int entryIndex, double startSeconds, bool loop, float gain) {
     const ClipEntry& e = entry(entryIndex);
-    const std::lock_guard lock(impl_->music.mutex);
-    MusicMixer& m = impl_->music;
+    const std::shared_ptr<const std::vector<std::int16_t>> samples = e.clip.sharedSamples();
+    const std::lock_guard lock(impl_->mixer.mutex);
+    Mixer& m = impl_->mixer;
     // The live deck fades out on its own; the new theme takes the other one.
     if (m.decks[m.live].isActive) m.live = 1 - m.live;
     MusicDeck& deck = m.decks[m.live];
-    deck.samples = e.samples;
-    deck.data = e.samples->data();
-    deck.channels = e.channels;
-    deck.frames = e.frames;
-    deck.position = std::clamp<std::int64_t>(std::llround(startSeconds * kSampleRate), 0, e.frames - 1);
-    deck.loop = loop;
-    deck.isActive = true;
-    deck.isPaused = false;
-    deck.isStopping = false;
+    deck.Start(samples, entryIndex, e.channels, e.frames,
+               std::clamp<std::int64_t>(std::llround(startSeconds * kSampleRate), 0, e.frames - 1), loop);
     deck.target = gain * kMusicGain;
     deck.current = 0.0f;
 }
@@ -315,55 +315,52 @@ void SdlMixerAudioDevice::OnStart(int slot, int entryIndex, double startSeconds,
         StartMusic(entryIndex, startSeconds, loop, gain);
         return;
     }
-    if (impl_->isOpen) StartChannel(slot, entryIndex, startSeconds, loop, gain);
+    if (impl_->isOpen) StartEffect(slot, entryIndex, startSeconds, loop, gain);
 }
 
 void SdlMixerAudioDevice::OnStop(int slot, bool hasEnded) {
+    if (hasEnded) return;  // it runs out in the mix on its own
+    const std::lock_guard lock(impl_->mixer.mutex);
     if (slot == 0) {
-        if (hasEnded) return;
-        const std::lock_guard lock(impl_->music.mutex);
-        impl_->music.decks[impl_->music.live].isStopping = true;
+        impl_->mixer.decks[impl_->mixer.live].isStopping = true;
         return;
     }
-    impl_->slots[slot].isLoopPending = false;
-    if (!impl_->isOpen || hasEnded) return;
-    if (Mix_Paused(slot) != 0) {
-        Mix_HaltChannel(slot);
-    } else {
-        Mix_FadeOutChannel(slot, kFadeOutMs);
+    EffectVoice& voice = impl_->mixer.effects[static_cast<std::size_t>(slot)];
+    if (voice.isPaused) {
+        voice.isActive = false;  // nothing sounds, so nothing to fade
+    } else if (!voice.isStopping) {
+        voice.isStopping = true;
+        voice.fadeLeft = kFadeOutFrames;
     }
 }
 
 void SdlMixerAudioDevice::OnPause(int slot, bool paused) {
+    const std::lock_guard lock(impl_->mixer.mutex);
     if (slot == 0) {
-        const std::lock_guard lock(impl_->music.mutex);
-        impl_->music.decks[impl_->music.live].isPaused = paused;
+        impl_->mixer.decks[impl_->mixer.live].isPaused = paused;
         return;
     }
-    if (!impl_->isOpen) return;
-    if (paused) {
-        Mix_Pause(slot);
-    } else {
-        Mix_Resume(slot);
-    }
+    impl_->mixer.effects[static_cast<std::size_t>(slot)].isPaused = paused;
 }
 
 void SdlMixerAudioDevice::OnGain(int slot, float gain) {
+    const std::lock_guard lock(impl_->mixer.mutex);
     if (slot == 0) {
-        const std::lock_guard lock(impl_->music.mutex);
-        impl_->music.decks[impl_->music.live].target = gain * kMusicGain;
+        impl_->mixer.decks[impl_->mixer.live].target = gain * kMusicGain;
         return;
     }
-    if (impl_->isOpen) Mix_Volume(slot, ToMixVolume(gain));
+    impl_->mixer.effects[static_cast<std::size_t>(slot)].volume = ToMixVolume(gain);
 }
 
 void SdlMixerAudioDevice::OnAdvance() {
-    if (!impl_->isOpen) return;
-    for (int slot = 1; slot < kVoiceSlots; ++slot) {
-        ChannelSlot& s = impl_->slots[slot];
-        if (!s.isLoopPending || Mix_Playing(slot) != 0) continue;
-        s.isLoopPending = false;
-        if (SlotAlive(slot)) Mix_PlayChannel(slot, &impl_->chunks[s.entry]->chunk, -1);
+    // Buffers of voices that have finished are let go here, on the main thread: a
+    // theme the bank has dropped leaves memory once its last fade is over.
+    const std::lock_guard lock(impl_->mixer.mutex);
+    for (MusicDeck& deck : impl_->mixer.decks) {
+        if (!deck.isActive && deck.samples) deck.samples.reset();
+    }
+    for (EffectVoice& voice : impl_->mixer.effects) {
+        if (!voice.isActive && voice.samples) voice.samples.reset();
     }
 }
 

@@ -9,9 +9,9 @@
 namespace engine {
 
 // Output through SDL_mixer at 44.1 kHz, 16-bit stereo (SDL converts when the
-// hardware wants something else). Effects play on mixer channels, one per
-// effect slot; the music voice is mixed by our own hook so that themes loop
-// seamlessly, fade without steps and change without a click.
+// hardware wants something else). Every voice is mixed by our own hook, straight
+// from the clip's samples: mono clips play as they are, with no stereo copy, and
+// themes loop seamlessly, fade without steps and change without a click.
 //
 // Never fails: when SDL's audio cannot start or no output device opens, the
 // device runs silent (voices keep their timing) and tries again when SDL
@@ -59,7 +59,7 @@ private:
 
     bool Open();
     void Close();
-    void StartChannel(int slot, int entryIndex, double startSeconds, bool loop, float gain);
+    void StartEffect(int slot, int entryIndex, double startSeconds, bool loop, float gain);
     void StartMusic(int entryIndex, double startSeconds, bool loop, float gain);
 
     std::unique_ptr<Impl> impl_;

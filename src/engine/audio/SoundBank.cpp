@@ -5,6 +5,10 @@
 #include <future>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/ClipSynth.hpp"
 #include "engine/audio/MusicSequencer.hpp"
 #include "engine/audio/SoundBankReader.hpp"
@@ -12,6 +16,50 @@
 #include "engine/content/JsonLoad.hpp"
 
 namespace engine {
+
+namespace {
+
+// Synthesis leaves its scratch buffers in the allocator's per-thread arenas; hand
+// the free pages back rather than keep tens of megabytes nobody uses.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+AudioClip EffectRecipe(const SoundBankDef::NamedSound& s, int sampleRate,
+                       const std::filesystem::path& speechDir, std::shared_ptr<std::atomic<int>> spoken) {
+    // A sound that may speak is as long as its recordings, known once they are read.
+    const bool maySpeak = !s.sound.speech.empty() && !speechDir.empty();
+    const int frames = maySpeak ? -1 : ClipSynth(sampleRate).FrameCount(s.sound);
+    auto render = [name = s.name, sound = s.sound, sampleRate, speechDir, spoken] {
+        const std::vector<std::vector<float>> takes =
+            SpeechRecordings::Load(speechDir, name, sound, sampleRate);
+        if (!takes.empty()) spoken->fetch_add(1);
+        const AudioClip made = ClipSynth(sampleRate).Render(name, sound, takes);
+        const std::span<const std::int16_t> pcm = made.samples();
+        return std::vector<std::int16_t>(pcm.begin(), pcm.end());
+    };
+    return AudioClip(s.name, sampleRate, s.sound.isStereo ? 2 : 1, frames, std::move(render));
+}
+
+AudioClip ThemeRecipe(const SoundBankDef::NamedMusic& m, int sampleRate) {
+    auto render = [name = m.name, music = m.music, sampleRate] {
+        const ClipSynth synth(sampleRate);
+        const AudioClip made = MusicSequencer(synth).Render(name, music);
+        const std::span<const std::int16_t> pcm = made.samples();
+        return std::vector<std::int16_t>(pcm.begin(), pcm.end());
+    };
+    return AudioClip(m.name, sampleRate, 2, MusicSequencer::FrameCount(m.music, sampleRate),
+                     std::move(render));
+}
+
+}  // namespace
+
+SoundBank::SoundBank() : spoken_(std::make_shared<std::atomic<int>>(0)) {}
+SoundBank::~SoundBank() = default;
+SoundBank::SoundBank(SoundBank&&) noexcept = default;
+SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
 
 Result<SoundBank> SoundBank::Load(const std::filesystem::path& path, int sampleRate,
                                   const std::filesystem::path& speechDir, Music music) {
@@ -28,68 +76,87 @@ Result<SoundBank> SoundBank::Parse(std::string_view text, const std::string& fil
 
 SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate, const std::filesystem::path& speechDir,
                            Music music) {
-    // Every clip is independent and rendering is deterministic, so the work is
-    // spread over threads: one per theme (the longest jobs) and a few that share
-    // the effects. Each job writes only its own slots.
-    const std::size_t soundCount = def.sounds.size();
-    std::vector<std::unique_ptr<AudioClip>> rendered(soundCount);
-    std::vector<char> spoken(soundCount, 0);
-    const auto renderSound = [&](const ClipSynth& synth, std::size_t i) {
-        const SoundBankDef::NamedSound& s = def.sounds[i];
-        const std::vector<std::vector<float>> takes =
-            SpeechRecordings::Load(speechDir, s.name, s.sound, sampleRate);
-        spoken[i] = takes.empty() ? 0 : 1;
-        rendered[i] = std::make_unique<AudioClip>(synth.Render(s.name, s.sound, takes));
-    };
-    // A theme job owns a copy of what it plays, so it may outlive `def`.
-    const auto startTheme = [sampleRate](const SoundBankDef::NamedMusic& m) {
-        return std::async(std::launch::async, [sampleRate, name = m.name, music = m.music] {
-            const ClipSynth synth(sampleRate);
-            return std::make_unique<AudioClip>(MusicSequencer(synth).Render(name, music));
-        });
-    };
-    std::vector<std::future<std::unique_ptr<AudioClip>>> themes;
-    // Started first when everything is wanted at once; after the effects when the
-    // themes may come later, so they do not hold the effects up on a small machine.
-    if (music == Music::Now) {
-        for (const SoundBankDef::NamedMusic& m : def.music) themes.push_back(startTheme(m));
-    }
-    std::vector<std::future<void>> jobs;
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    for (std::size_t w = 1; w < workers; ++w) {
-        jobs.push_back(std::async(std::launch::async, [&, w] {
-            const ClipSynth synth(sampleRate);
-            for (std::size_t i = w; i < soundCount; i += workers) renderSound(synth, i);
-        }));
-    }
-    const ClipSynth synth(sampleRate);
-    for (std::size_t i = 0; i < soundCount; i += workers) renderSound(synth, i);
-    for (std::future<void>& job : jobs) job.get();
-    if (music == Music::InBackground) {
-        for (const SoundBankDef::NamedMusic& m : def.music) themes.push_back(startTheme(m));
-    }
-
     SoundBank bank;
-    bank.spokenCount_ = static_cast<int>(std::count(spoken.begin(), spoken.end(), 1));
-    bank.clips_.reserve(soundCount + def.music.size());
-    for (std::size_t i = 0; i < soundCount; ++i) {
-        bank.byName_.emplace(def.sounds[i].name, bank.clips_.size());
-        bank.clips_.push_back({std::move(rendered[i]), false});
+    bank.music_ = music;
+    bank.clips_.reserve(def.sounds.size() + def.music.size());
+    for (const SoundBankDef::NamedSound& s : def.sounds) {
+        bank.byName_.emplace(s.name, bank.clips_.size());
+        bank.clips_.push_back(
+            {std::make_unique<AudioClip>(EffectRecipe(s, sampleRate, speechDir, bank.spoken_)), false, true});
     }
-    for (std::size_t i = 0; i < def.music.size(); ++i) {
-        bank.byName_.emplace(def.music[i].name, bank.clips_.size());
-        bank.pending_.push_back({bank.clips_.size(), std::move(themes[i])});
-        bank.clips_.push_back({nullptr, true});
+    for (const SoundBankDef::NamedMusic& m : def.music) {
+        bank.byName_.emplace(m.name, bank.clips_.size());
+        bank.clips_.push_back(
+            {std::make_unique<AudioClip>(ThemeRecipe(m, sampleRate)), true, music != Music::InBackground});
     }
     for (const SoundBankDef::NamedGroup& g : def.groups) bank.groupNames_[g.name] = g.clips;
-    if (music == Music::Now) bank.WaitForMusic();
+
+    if (music != Music::OnDemand) {
+        // Every clip is independent and rendering is deterministic, so the work is
+        // spread over threads, the longest jobs (the themes) first. Each clip makes
+        // its own samples under its own lock.
+        std::vector<const AudioClip*> work;
+        for (const Entry& e : bank.clips_) {
+            if (e.isMusic && music == Music::Now) work.push_back(e.clip.get());
+        }
+        for (const Entry& e : bank.clips_) {
+            if (!e.isMusic) work.push_back(e.clip.get());
+        }
+        std::atomic<std::size_t> next{0};
+        const auto worker = [&] {
+            for (std::size_t i = next++; i < work.size(); i = next++) (void)work[i]->sharedSamples();
+        };
+        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+        worker();
+        for (std::thread& t : helpers) t.join();
+        ReturnFreeMemory();
+    }
     bank.ResolveGroups();
     return bank;
 }
 
+int SoundBank::spokenCount() const { return spoken_->load(); }
+
+void SoundBank::Want(std::string_view name) {
+    if (music_ != Music::InBackground) return;
+    const auto it = byName_.find(name);
+    if (it == byName_.end() || !clips_[it->second].isMusic) return;
+    const std::size_t index = it->second;
+    wanted_ = index;
+    bool isAnyDropped = false;
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        Entry& e = clips_[i];
+        if (!e.isMusic || i == index || !e.isIn) continue;
+        e.isIn = false;
+        e.clip->Release();
+        isAnyDropped = true;
+    }
+    if (isAnyDropped) {
+        ResolveGroups();
+        ReturnFreeMemory();
+    }
+    Entry& wanted = clips_[index];
+    const bool isOnItsWay =
+        std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.entry == index; });
+    if (wanted.isIn || isOnItsWay) return;
+    pending_.push_back({index, std::async(std::launch::async, [clip = *wanted.clip] {
+                            (void)clip.sharedSamples();
+                            ReturnFreeMemory();
+                        })});
+}
+
 void SoundBank::Adopt(Pending& pending, AudioDevice* device) {
-    clips_[pending.entry].clip = pending.job.get();
-    if (device != nullptr) device->Prepare(*clips_[pending.entry].clip);
+    pending.job.get();
+    Entry& e = clips_[pending.entry];
+    // A theme that stopped being wanted while it was made goes straight away.
+    if (pending.entry != wanted_) {
+        e.clip->Release();
+        return;
+    }
+    e.isIn = true;
+    if (device != nullptr) device->Prepare(*e.clip);
 }
 
 void SoundBank::ResolveGroups() {
@@ -125,7 +192,9 @@ void SoundBank::WaitForMusic(AudioDevice* device) {
 
 const AudioClip* SoundBank::Get(std::string_view name) const {
     const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : clips_[it->second].clip.get();
+    if (it == byName_.end()) return nullptr;
+    const Entry& e = clips_[it->second];
+    return e.isIn ? e.clip.get() : nullptr;
 }
 
 bool SoundBank::IsMusic(std::string_view name) const {
@@ -155,7 +224,7 @@ std::vector<std::string_view> SoundBank::GroupNames() const {
 
 void SoundBank::Prepare(AudioDevice& device) const {
     for (const Entry& e : clips_) {
-        if (e.clip != nullptr) device.Prepare(*e.clip);
+        if (e.isIn) device.Prepare(*e.clip);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <future>
@@ -17,21 +18,29 @@
 
 namespace engine {
 
-// Every clip of the game by name, synthesised from the sound file at start-up,
-// plus named lists of clips (the coin pickups, the kill-streak stings...).
-// Clips live as long as the bank and never move, so pointers to them stay good.
+// Every clip of the game by name, made from the sound file's recipes, plus named
+// lists of clips (the coin pickups, the kill-streak stings...). Clips live as long
+// as the bank and never move, so pointers to them stay good.
 //
-// The themes are the longest work by far. A bank built with the music in the
-// background is ready with its effects at once and takes each theme in when its
-// thread has finished and Poll (main thread) sees it; until then Get gives nothing
-// for that theme.
+// When the samples are made depends on `Music`:
+// - Now: every clip while the bank is built (tools that look at all of them).
+// - InBackground (a game with speakers): the effects while the bank is built; a
+//   theme on a worker thread when it is first wanted (Want), taken in by Poll on
+//   the main thread. Only the theme wanted last is kept: the six together would
+//   outweigh everything else the game holds. Until a theme is in, Get gives nothing
+//   for it.
+// - OnDemand (no speakers: headless runs, --mute): nothing while the bank is built;
+//   a clip is made the first time its samples are read, which a device that only
+//   keeps time never does. Lengths are known without making anything, except for
+//   sounds that speak a recorded line, whose length is the recording's.
 class SoundBank {
 public:
-    enum class Music { Now, InBackground };
+    enum class Music { Now, InBackground, OnDemand };
 
-    SoundBank() = default;
-    SoundBank(SoundBank&&) noexcept = default;
-    SoundBank& operator=(SoundBank&&) noexcept = default;
+    SoundBank();
+    ~SoundBank();
+    SoundBank(SoundBank&&) noexcept;
+    SoundBank& operator=(SoundBank&&) noexcept;
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
@@ -44,18 +53,23 @@ public:
                                                 Music music = Music::Now);
     [[nodiscard]] static Result<SoundBank> Parse(std::string_view text, const std::string& fileName,
                                                  int sampleRate = AudioDevice::kSampleRate);
-    // Synthesises every clip, the themes on worker threads alongside the effects.
+    // Makes the clips as `music` says, spreading the work over a few threads.
     [[nodiscard]] static SoundBank Build(const SoundBankDef& def, int sampleRate = AudioDevice::kSampleRate,
                                          const std::filesystem::path& speechDir = {},
                                          Music music = Music::Now);
 
+    // InBackground: starts making the theme `name` unless it is in or on its way,
+    // and lets go of every other theme that is in (what still plays keeps sounding).
+    // Elsewhere, and for names that are not themes, nothing happens.
+    void Want(std::string_view name);
     // Takes in the themes finished since the last call, handing them to `device`
     // when given; true when any came in.
     bool Poll(AudioDevice* device = nullptr);
-    // Blocks until every theme is in.
+    // Blocks until every theme on its way is in.
     void WaitForMusic(AudioDevice* device = nullptr);
     [[nodiscard]] bool isComplete() const { return pending_.empty(); }
-    // Changes whenever clips come in, so holders of looked-up clips know to look again.
+    // Changes whenever clips come in or are let go, so holders of looked-up clips
+    // know to look again.
     [[nodiscard]] int generation() const { return generation_; }
 
     // nullptr when there is no clip of that name.
@@ -68,8 +82,9 @@ public:
     [[nodiscard]] std::vector<std::string_view> Names() const;
     [[nodiscard]] std::vector<std::string_view> GroupNames() const;
     [[nodiscard]] std::size_t size() const { return clips_.size(); }
-    // How many sounds speak their recorded lines (the rest of the speaking ones use stand-ins).
-    [[nodiscard]] int spokenCount() const { return spokenCount_; }
+    // How many sounds speak their recorded lines (the rest of the speaking ones use
+    // stand-ins); with OnDemand, of those made so far.
+    [[nodiscard]] int spokenCount() const;
 
     // Hands every clip to the device now, so the first play of each does not allocate
     // (themes that come in later are handed over by Poll).
@@ -79,17 +94,20 @@ private:
     struct Entry {
         std::unique_ptr<AudioClip> clip;
         bool isMusic = false;
+        bool isIn = true;  // Get hands it out
+    };
+    struct Pending {
+        std::size_t entry = 0;
+        std::future<void> job;
     };
     std::vector<Entry> clips_;
     std::map<std::string, std::size_t, std::less<>> byName_;
     std::map<std::string, std::vector<const AudioClip*>, std::less<>> groups_;
     std::map<std::string, std::vector<std::string>, std::less<>> groupNames_;
-    struct Pending {
-        std::size_t entry = 0;
-        std::future<std::unique_ptr<AudioClip>> job;
-    };
     std::vector<Pending> pending_;
-    int spokenCount_ = 0;
+    std::shared_ptr<std::atomic<int>> spoken_;
+    std::size_t wanted_ = static_cast<std::size_t>(-1);
+    Music music_ = Music::Now;
     int generation_ = 0;
 
     void Adopt(Pending& pending, AudioDevice* device);

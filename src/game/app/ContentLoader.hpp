@@ -14,10 +14,10 @@ namespace game {
 // load with its name, the JSON path and the reason; nothing of a bad load is used.
 class ContentLoader {
 public:
-    // With `music` InBackground the themes are still being synthesised when this
-    // returns; the sound bank takes them in as they finish (SoundBank::Poll).
+    // `music` says when the sound bank makes its clips (SoundBank::Music): by default
+    // when they are first read, which a run without speakers never does.
     static engine::Result<GameContent> LoadAll(
-        const std::string& contentDir, engine::SoundBank::Music music = engine::SoundBank::Music::Now);
+        const std::string& contentDir, engine::SoundBank::Music music = engine::SoundBank::Music::OnDemand);
     // Where the announcer's recorded lines are for that content; empty when nowhere.
     static std::filesystem::path SpeechDirFor(const std::string& contentDir);
 

@@ -292,11 +292,13 @@ int GameApp::Main(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    // The window should not wait for the music: the themes are synthesised while the
-    // game starts and come in a moment later. Headless runs want them all at once.
+    // With speakers, the effects are made at start-up and each theme on a worker thread
+    // when the game first wants it, so the window never waits for the music. Without
+    // them (headless, --mute) nothing is synthesised: the null device only keeps time.
+    const bool hasSpeakers = !cl.headless && !cl.mute;
     engine::Result<GameContent> content =
-        ContentLoader::LoadAll(contentDir.value(), cl.headless ? engine::SoundBank::Music::Now
-                                                               : engine::SoundBank::Music::InBackground);
+        ContentLoader::LoadAll(contentDir.value(), hasSpeakers ? engine::SoundBank::Music::InBackground
+                                                               : engine::SoundBank::Music::OnDemand);
     if (!content) {
         std::fprintf(stderr, "gearstorm: bad content: %s\n", content.error().ToString().c_str());
         return 1;
@@ -313,7 +315,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     profile.store->Publish();
 
     std::unique_ptr<engine::AudioDevice> audio;
-    if (!cl.headless && !cl.mute) {
+    if (hasSpeakers) {
         // No sound card is no reason to stop: the device says so once and plays on in
         // silence, and opens the output when one is plugged in later.
         audio = std::make_unique<engine::SdlMixerAudioDevice>();

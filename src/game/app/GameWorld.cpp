@@ -102,7 +102,7 @@ void GameWorld::Build(const Options& options) {
     GameLayers::Configure(*physics_);
     render_ = scene.AddSystem<engine::RenderSystem>(scene);
     scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
-    const engine::SoundBank* sounds = content_->sounds.get();
+    engine::SoundBank* sounds = content_->sounds.get();
 
     auto scope = scene.Build();
 

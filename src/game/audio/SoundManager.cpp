@@ -47,10 +47,14 @@ void SoundManager::Update() {
 }
 
 bool SoundManager::WaitForTheme(SFX name, float vol, bool noFade, bool isPlay) {
-    if (bank == nullptr || bank->isComplete() || GetClip(name) != nullptr || !bank->IsMusic(SfxName(name)))
-        return false;
+    if (bank == nullptr || GetClip(name) != nullptr || !bank->IsMusic(SfxName(name))) return false;
+    bank->Want(SfxName(name));
     pendingMusic_ = {true, name, vol, noFade, isPlay};
     return true;
+}
+
+void SoundManager::PreloadMusic(SFX name) {
+    if (bank != nullptr && GetClip(name) == nullptr) bank->Want(SfxName(name));
 }
 
 bool SoundManager::EffectsOn() const {
@@ -104,6 +108,7 @@ void SoundManager::PlayMusic(const engine::AudioClip* clip) {
 
 void SoundManager::PlayMusic(SFX name, float vol) {
     Record({name, vol, true});
+    wantedMusic_ = {true, name, vol};
     if (musicPlayer == nullptr || WaitForTheme(name, vol, false, true)) return;
     if (!musicPlayer->isPlaying()) {
         PlayMusic(GetClip(name));
@@ -115,6 +120,7 @@ void SoundManager::PlayMusic(SFX name, float vol) {
 
 void SoundManager::ChangeMusic(SFX name, float vol, bool noFade, bool useTime) {
     Record({name, vol, true});
+    wantedMusic_ = {true, name, vol};
     if (!MusicOn() || musicPlayer == nullptr) return;
     if (WaitForTheme(name, vol, noFade, false)) return;
     pendingMusic_.isWaiting = false;  // a later request wins over one still waiting
@@ -146,10 +152,26 @@ void SoundManager::ChangeMusic(SFX name, float vol, bool noFade, bool useTime) {
 engine::Sequence SoundManager::FadeChangeMusic(const engine::AudioClip* clip, float vol) {
     co_await engine::WaitWhile([this] { return isChanging; });
     isChanging = true;
+    const int stops = stopCount_;
     const float startVolume = musicPlayer->volume();
     while (musicPlayer->volume() > 0.0f) {
         musicPlayer->SetVolume(std::max(0.0f, musicPlayer->volume() - 2.0f * startVolume * time().deltaTime));
         co_await engine::NextFrame();
+    }
+    if (stopCount_ != stops) {
+        // The music was stopped while the old theme faded (the level ended): the new
+        // theme belongs to a screen that is gone.
+        isChanging = false;
+        co_return;
+    }
+    if (!MusicOn()) {
+        // Switched off while the old theme faded: the new one waits, silent, for the
+        // switch to come on again (ContinueMusic starts it).
+        musicPlayer->Stop();
+        musicPlayer->clip = clip;
+        musicPlayer->SetVolume(vol);
+        isChanging = false;
+        co_return;
     }
     musicPlayer->clip = clip;
     musicPlayer->Play();
@@ -163,7 +185,11 @@ engine::Sequence SoundManager::FadeChangeMusic(const engine::AudioClip* clip, fl
 
 void SoundManager::StopMusic() {
     pendingMusic_.isWaiting = false;  // a theme still on its way must not start after this
-    if (musicPlayer != nullptr && musicPlayer->isPlaying()) musicPlayer->Stop();
+    wantedMusic_.has = false;
+    ++stopCount_;
+    // A theme paused by the music switch is stopped too, or switching music on later
+    // would bring back the theme of a screen that is gone.
+    if (musicPlayer != nullptr && (musicPlayer->isPlaying() || musicPlayer->isPaused())) musicPlayer->Stop();
 }
 
 void SoundManager::PauseMusic() {
@@ -172,6 +198,22 @@ void SoundManager::PauseMusic() {
 
 void SoundManager::ContinueMusic() {
     if (musicPlayer == nullptr) return;
+    if (isChanging) {
+        musicPlayer->UnPause();  // the fade carries on to its theme
+        return;
+    }
+    if (wantedMusic_.has) {
+        // Back to the theme of the screen on show: the one paused by the switch, or,
+        // when the screen asked for its theme while music was off (or after a stop),
+        // that theme started now as the screen's request would have started it.
+        const engine::AudioClip* wanted = GetClip(wantedMusic_.name);
+        if (wanted != nullptr && musicPlayer->isPaused() && musicPlayer->playingClip() == wanted) {
+            musicPlayer->UnPause();
+            return;
+        }
+        ChangeMusic(wantedMusic_.name, wantedMusic_.vol, true, false);
+        return;
+    }
     if (musicPlayer->clip != nullptr) {
         musicPlayer->UnPause();
         return;

@@ -27,9 +27,9 @@ public:
     };
     std::vector<Request> requests;
     SoundPrefab soundPrefab;
-    // Where the clip table comes from; it is filled again when themes still being
-    // synthesised at start-up come in.
-    const engine::SoundBank* bank = nullptr;
+    // Where the clip table comes from; it is filled again when themes come in. A theme
+    // the bank has yet to make is asked of it when the game first wants it.
+    engine::SoundBank* bank = nullptr;
     engine::AudioSource* sfxPlayer = nullptr;
     engine::AudioSource* musicPlayer = nullptr;
     bool isChanging = false;
@@ -48,6 +48,8 @@ public:
     void PlayMusic(SFX name, float vol);
     void PlayMusic(const engine::AudioClip* clip);
     void ChangeMusic(SFX name, float vol, bool noFade, bool useTime);
+    // Has the bank make a theme that will soon be asked for, so it starts on time.
+    void PreloadMusic(SFX name);
     void StopMusic();
     void PauseMusic();
     void ContinueMusic();
@@ -70,6 +72,15 @@ private:
     };
     PendingMusic pendingMusic_;
     int bankGeneration_ = -1;
+    // The theme the screen on show asked for last, heard or not (the music switch
+    // may be off); what switching music on brings back. A stop forgets it.
+    struct WantedMusic {
+        bool has = false;
+        SFX name = SFX::theme;
+        float vol = 0.0f;
+    };
+    WantedMusic wantedMusic_;
+    int stopCount_ = 0;
 
     // True (and remembered) when `name` is a theme the bank has yet to finish.
     bool WaitForTheme(SFX name, float vol, bool noFade, bool isPlay);

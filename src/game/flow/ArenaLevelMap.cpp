@@ -48,6 +48,10 @@ void Event(const std::string& name) {
 void Sound(SFX name, float volume) {
     if (SoundManager::Instance != nullptr) SoundManager::Instance->PlaySFX(name, volume, 0.0f);
 }
+SFX RaceTheme() {
+    const bool eventTheme = Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
+    return eventTheme ? SFX::eventGameTheme : SFX::themeLight;
+}
 PlayerController& Player() { return *PlayerController::Instance; }
 float PlayerX() { return Player().GetRB()->position().x; }
 }  // namespace
@@ -132,6 +136,8 @@ void ArenaLevelMap::Show() {
 }
 
 Sequence ArenaLevelMap::DoReady() {
+    // The race theme is made while the countdown runs, so it starts on the beat after it.
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PreloadMusic(RaceTheme());
     if (Store().GetInt("Tutorial", 0) != 0) {
         co_await WaitWhile([] {
             return LoadingPanel::Instance != nullptr && LoadingPanel::Instance->gameObject()->activeSelf();
@@ -169,12 +175,8 @@ Sequence ArenaLevelMap::DoReady() {
     } while (fadeTime > 0.0f);
 
     if (Store().GetInt("Tutorial", 0) == 0) GameUI::Instance->ShowMessage("TUTORIAL");
-    if (SoundManager::Instance != nullptr) {
-        const bool eventTheme =
-            Controller::Instance != nullptr && Controller::Instance->isPlayEventThemeMusic;
-        SoundManager::Instance->ChangeMusic(eventTheme ? SFX::eventGameTheme : SFX::themeLight, 0.4f, true,
-                                            false);
-    }
+    if (SoundManager::Instance != nullptr)
+        SoundManager::Instance->ChangeMusic(RaceTheme(), 0.4f, true, false);
     if (EffectManager::Instance != nullptr) {
         EffectManager::Instance->PlayFireWork();
         for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {

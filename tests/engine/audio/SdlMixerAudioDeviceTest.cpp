@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -102,6 +104,62 @@ TEST_F(SdlMixerAudioDeviceTest, ForgettingAPlayingClipIsSafe) {
     device->Forget(theme);
     EXPECT_FALSE(device->IsAlive(voice));
     SDL_Delay(20);
+}
+
+// What reaches the output, through SDL's disk driver: a mono clip is heard on both
+// sides at SDL_mixer's volume step for its gain (1.0 is 70 of 128), a stereo one keeps
+// its sides, and a stop fades out rather than clicking.
+TEST(SdlMixerOutputTest, MixesClipsAsTheyAreAtTheEffectLevel) {
+    const std::filesystem::path raw =
+        std::filesystem::temp_directory_path() /
+        ("gs-mix-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    std::vector<std::int16_t> out;
+    {
+        SdlMixerAudioDevice device;
+        if (!device.isOpen()) {
+            unsetenv("SDL_DISKAUDIOFILE");
+            GTEST_SKIP() << "no disk audio here: " << device.lastError();
+        }
+        const AudioClip mono("mono", AudioDevice::kSampleRate, 1,
+                             std::vector<std::int16_t>(AudioDevice::kSampleRate, 10000));
+        std::vector<std::int16_t> sides;
+        for (int i = 0; i < AudioDevice::kSampleRate; ++i) sides.insert(sides.end(), {-8000, 4000});
+        const AudioClip stereo("stereo", AudioDevice::kSampleRate, 2, std::move(sides));
+        const VoiceHandle first = device.Play(mono, {1.0f, false, AudioBus::Sfx, 0.0});
+        SDL_Delay(150);
+        device.Stop(first);
+        SDL_Delay(150);
+        device.Play(stereo, {1.0f, false, AudioBus::Sfx, 0.0});
+        SDL_Delay(150);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    {
+        std::ifstream in(raw, std::ios::binary);
+        ASSERT_TRUE(in) << raw;
+        in.seekg(0, std::ios::end);
+        out.resize(static_cast<std::size_t>(in.tellg()) / sizeof(std::int16_t));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * 2));
+    }
+    std::filesystem::remove(raw);
+    const auto count = [&](std::int16_t left, std::int16_t right) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 1 < out.size(); i += 2)
+            n += out[i] == left && out[i + 1] == right ? 1 : 0;
+        return n;
+    };
+    const std::int16_t level = 10000 * 70 / 128;
+    EXPECT_GT(count(level, level), 2000u) << "the mono clip at its level on both sides";
+    EXPECT_GT(count(-8000 * 70 / 128, 4000 * 70 / 128), 2000u) << "the stereo clip keeps its sides";
+    // Between the two: the fade of the stop, falling step by step to silence.
+    std::size_t fading = 0;
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+        if (out[i] > 0 && out[i] < level && out[i] == out[i + 1]) ++fading;
+    }
+    EXPECT_GT(fading, 1000u) << "a stop fades out over about 30 ms";
+    EXPECT_LT(fading, 1500u);
 }
 
 TEST(SdlMixerWithoutAudioTest, RunsSilentInsteadOfFailing) {

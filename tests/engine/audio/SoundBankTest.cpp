@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "SignalProbe.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
@@ -13,6 +16,7 @@
 
 namespace {
 
+using engine::AudioClip;
 using engine::ContentError;
 using engine::Result;
 using engine::SoundBank;
@@ -182,27 +186,122 @@ engine::SoundBankDef GoodDefs() {
     return std::move(def).value();
 }
 
-TEST(SoundBankTest, ThemesInTheBackgroundComeInOnlyThroughPoll) {
+// Two themes, so that wanting one lets go of the other.
+engine::SoundBankDef TwoThemes() {
+    engine::SoundBankDef def = GoodDefs();
+    engine::SoundBankDef::NamedMusic other = def.music.front();
+    other.name = "other";
+    other.music.bpm = 90.0f;
+    def.music.push_back(other);
+    return def;
+}
+
+bool SameSamples(const AudioClip& a, const AudioClip& b) {
+    return a.frameCount() == b.frameCount() && a.channels() == b.channels() &&
+           std::equal(a.samples().begin(), a.samples().end(), b.samples().begin(), b.samples().end());
+}
+
+TEST(SoundBankTest, InTheBackgroundAThemeIsMadeWhenWantedAndOnlyTheLastOneIsKept) {
     SoundBank bank =
-        SoundBank::Build(GoodDefs(), engine::AudioDevice::kSampleRate, {}, SoundBank::Music::InBackground);
+        SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {}, SoundBank::Music::InBackground);
+    const SoundBank now = SoundBank::Build(TwoThemes());
     ASSERT_NE(bank.Get("beep"), nullptr) << "effects are there at once";
-    EXPECT_EQ(bank.Get("tune"), nullptr);
+    EXPECT_TRUE(bank.Get("beep")->isResident());
+    EXPECT_EQ(bank.Get("tune"), nullptr) << "nothing makes a theme nobody asked for";
     EXPECT_TRUE(bank.IsMusic("tune"));
-    EXPECT_FALSE(bank.isComplete());
+    EXPECT_TRUE(bank.isComplete());
     ASSERT_EQ(bank.Group("all").size(), 2u);
-    EXPECT_EQ(bank.Group("all")[0], nullptr) << "a theme on its way";
+    EXPECT_EQ(bank.Group("all")[0], nullptr);
+
     const int before = bank.generation();
+    bank.Want("tune");
+    EXPECT_FALSE(bank.isComplete()) << "on its way";
+    EXPECT_EQ(bank.Get("tune"), nullptr) << "only Poll takes it in";
     engine::NullAudioDevice device;
-    bank.Prepare(device);  // skips what is not there yet
     bank.WaitForMusic(&device);
     EXPECT_TRUE(bank.isComplete());
-    ASSERT_NE(bank.Get("tune"), nullptr);
-    EXPECT_EQ(bank.Group("all")[0], bank.Get("tune"));
+    const AudioClip* tune = bank.Get("tune");
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(bank.Group("all")[0], tune);
     EXPECT_NE(bank.generation(), before);
     EXPECT_FALSE(bank.Poll(&device)) << "nothing left to come";
-    // The same theme as one built at once.
-    const SoundBank now = SoundBank::Build(GoodDefs());
-    EXPECT_EQ(now.Get("tune")->frameCount(), bank.Get("tune")->frameCount());
+    EXPECT_TRUE(SameSamples(*tune, *now.Get("tune"))) << "the same theme as one made at once";
+
+    // Whatever still holds the old theme's samples (a device playing its fade) keeps them.
+    const auto playing = tune->sharedSamples();
+    bank.Want("other");
+    EXPECT_EQ(bank.Get("tune"), nullptr) << "let go as soon as another theme is wanted";
+    EXPECT_FALSE(tune->isResident());
+    EXPECT_EQ(bank.Group("all")[0], nullptr);
+    bank.WaitForMusic(&device);
+    ASSERT_NE(bank.Get("other"), nullptr);
+    EXPECT_TRUE(SameSamples(*bank.Get("other"), *now.Get("other")));
+
+    // Wanted again while those samples live, it comes back without being made again.
+    bank.Want("tune");
+    bank.WaitForMusic(&device);
+    ASSERT_EQ(bank.Get("tune"), tune);
+    EXPECT_EQ(tune->sharedSamples().get(), playing.get());
+    EXPECT_EQ(bank.Get("other"), nullptr);
+    bank.Want("beep");  // not a theme: nothing changes
+    EXPECT_EQ(bank.Get("tune"), tune);
+}
+
+TEST(SoundBankTest, OnDemandNothingIsMadeUntilItsSamplesAreRead) {
+    const SoundBank lazy =
+        SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {}, SoundBank::Music::OnDemand);
+    const SoundBank now = SoundBank::Build(TwoThemes());
+    engine::NullAudioDevice device;
+    lazy.Prepare(device);
+    for (const std::string_view name : now.Names()) {
+        const AudioClip* clip = lazy.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->frameCount(), now.Get(name)->frameCount()) << name << ": known without making it";
+        // A device that only keeps time plays it for as long as it lasts, and makes nothing.
+        const engine::VoiceHandle voice = device.Play(*clip);
+        EXPECT_TRUE(device.IsAlive(voice)) << name;
+        device.Advance(clip->duration() + 0.01);
+        EXPECT_FALSE(device.IsAlive(voice)) << name;
+        EXPECT_FALSE(clip->isResident()) << name;
+    }
+    for (const std::string_view name : now.Names()) {
+        EXPECT_TRUE(SameSamples(*lazy.Get(name), *now.Get(name))) << name << ": read, it is made as ever";
+        EXPECT_TRUE(lazy.Get(name)->isResident()) << name;
+    }
+}
+
+TEST(AudioClipTest, ARecipeIsMadeOnceWhenFirstReadAndMayBeLetGo) {
+    int made = 0;
+    const AudioClip fixed("fixed", 44100, 1, 3, [&] {
+        ++made;
+        return std::vector<std::int16_t>{1, 2, 3, 4, 5};
+    });
+    EXPECT_EQ(fixed.frameCount(), 3);
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(fixed.Sample(2), 3.0f / 32767.0f);
+    EXPECT_EQ(fixed.samples().size(), 3u) << "cut to the promised length";
+    const AudioClip copy = fixed;
+    EXPECT_EQ(copy.identity(), fixed.identity());
+    EXPECT_EQ(copy.Sample(0), fixed.Sample(0));
+    EXPECT_EQ(made, 1) << "copies share what was made";
+    fixed.Release();
+    EXPECT_FALSE(copy.isResident());
+    EXPECT_EQ(copy.Sample(1), 2.0f / 32767.0f);
+    EXPECT_EQ(made, 2) << "made again once nothing held it";
+
+    // A recipe whose length only making it tells.
+    const AudioClip spoken("spoken", 44100, 2, -1, [&] {
+        ++made;
+        return std::vector<std::int16_t>(9, 7);
+    });
+    EXPECT_FALSE(spoken.isLengthKnown());
+    EXPECT_EQ(spoken.frameCount(), 4) << "whole frames only";
+    EXPECT_TRUE(spoken.isLengthKnown());
+    EXPECT_EQ(made, 3);
+    // Samples from a clip made from samples are there for good.
+    const AudioClip plain("plain", 44100, 1, {5, 6});
+    plain.Release();
+    EXPECT_TRUE(plain.isResident());
 }
 
 }  // namespace

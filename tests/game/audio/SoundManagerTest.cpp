@@ -134,14 +134,105 @@ TEST_F(SoundManagerTest, WithMusicOffAThemeLoadsPausedUntilMusicComesBack) {
     EXPECT_FALSE(sound->IsMusicPlaying());
     EXPECT_FLOAT_EQ(musicSource->volume(), 0.3f);
 
-    sound->ChangeMusic(SFX::bossTheme, 0.6f, true, false);
-    EXPECT_EQ(sound->currentMusic(), &theme) << "changes are ignored while music is off";
-
     SetMusic(true);
     sound->ContinueMusic();
     EXPECT_TRUE(sound->IsMusicPlaying());
     EXPECT_EQ(musicSource->playingClip(), &theme);
     EXPECT_TRUE(device.LastPlay("theme")->loop);
+}
+
+TEST_F(SoundManagerTest, WithMusicOffChangesAreIgnoredButTheLastOneIsWhatComesBack) {
+    sound->ChangeMusic(SFX::theme, 0.6f, true, false);
+    SetMusic(false);
+    sound->PauseMusic();
+    sound->ChangeMusic(SFX::bossTheme, 0.6f, true, false);
+    EXPECT_EQ(sound->currentMusic(), &theme) << "changes are ignored while music is off";
+    EXPECT_EQ(device.CountPlays("boss"), 0);
+    SetMusic(true);
+    sound->ContinueMusic();
+    EXPECT_EQ(musicSource->playingClip(), &boss) << "the theme the game asked for last";
+    EXPECT_TRUE(sound->IsMusicPlaying());
+}
+
+// Music switched off while a fade runs: the new theme must stay silent until the
+// switch comes on again, and then it (not the old one) plays.
+TEST_F(SoundManagerTest, MusicSwitchedOffDuringAFadeHoldsTheNewThemeUntilItIsOnAgain) {
+    sound->PlayMusic(&race);
+    sound->ChangeMusic(SFX::themeLight, 0.4f, true, false);
+    sound->ChangeMusic(SFX::bossTheme, 0.6f, false, false);
+    Wait(0.2);
+    SetMusic(false);
+    sound->PauseMusic();  // as the switch does
+    Wait(1.5);
+    EXPECT_FALSE(sound->isChanging);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    EXPECT_EQ(device.CountPlays("boss"), 0) << "the new theme started with music off";
+    SetMusic(true);
+    sound->ContinueMusic();
+    EXPECT_EQ(musicSource->playingClip(), &boss);
+    EXPECT_TRUE(sound->IsMusicPlaying());
+}
+
+TEST_F(SoundManagerTest, AStopDuringAFadeKeepsTheNewThemeFromStarting) {
+    sound->PlayMusic(&race);
+    sound->ChangeMusic(SFX::themeLight, 0.4f, true, false);
+    sound->ChangeMusic(SFX::bossTheme, 0.6f, false, false);
+    Wait(0.2);
+    sound->StopMusic();  // the level ended
+    Wait(1.5);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    EXPECT_EQ(device.CountPlays("boss"), 0);
+    EXPECT_FALSE(sound->isChanging);
+}
+
+// Switching music on brings back the theme of the screen on show, whatever stopped
+// or paused the music on the way there.
+TEST_F(SoundManagerTest, MusicOnAfterAStopPlaysTheThemeOfTheScreenOnShow) {
+    enum class Step { Off, On, Stop, AskRace };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        const AudioClip* heard;  // nullptr: silence
+    } cases[] = {
+        {"switched off, level ended, race asked for while off",
+         {Step::Off, Step::Stop, Step::AskRace, Step::On},
+         &race},
+        {"level ended, switched off, race asked for while off",
+         {Step::Stop, Step::Off, Step::AskRace, Step::On},
+         &race},
+        {"switched off, level ended, no theme since", {Step::Off, Step::Stop, Step::On}, nullptr},
+        {"level ended, race asked for, switched off and on",
+         {Step::Stop, Step::AskRace, Step::Off, Step::On},
+         &race},
+    };
+    for (const auto& c : cases) {
+        sound->StopMusic();
+        SetMusic(true);
+        sound->ChangeMusic(SFX::theme, 0.6f, true, false);  // the home screen
+        ASSERT_EQ(musicSource->playingClip(), &theme) << c.what;
+        Wait(0.5);
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::Off:
+                SetMusic(false);
+                sound->PauseMusic();
+                break;
+            case Step::On:
+                SetMusic(true);
+                sound->ContinueMusic();
+                break;
+            case Step::Stop:
+                sound->StopMusic();
+                break;
+            case Step::AskRace:
+                sound->ChangeMusic(SFX::themeLight, 0.4f, true, false);
+                break;
+            }
+            Wait(0.1);
+        }
+        EXPECT_EQ(sound->IsMusicPlaying(), c.heard != nullptr) << c.what;
+        EXPECT_EQ(musicSource->playingClip(), c.heard) << c.what;
+    }
 }
 
 TEST_F(SoundManagerTest, PauseAndContinueKeepThePlace) {

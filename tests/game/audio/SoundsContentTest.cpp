@@ -153,6 +153,24 @@ TEST_F(SoundsContentTest, LoopingEffectsLoop) {
     }
 }
 
+// Runs without speakers make clips only when something reads them: each shipped clip
+// must know its length beforehand and sound the same when it is made.
+TEST_F(SoundsContentTest, ClipsMadeOnDemandAreTheSameAndKnowTheirLengthBeforehand) {
+    const auto lazy = SoundBank::Load(std::string(GEARSTORM_SOURCE_CONTENT_DIR) + "/sounds.json",
+                                      engine::AudioDevice::kSampleRate, {}, SoundBank::Music::OnDemand);
+    ASSERT_TRUE(lazy.ok()) << lazy.error().ToString();
+    for (const std::string_view name : bank->Names()) {
+        const AudioClip& clip = *lazy.value().Get(name);
+        const std::string label(name);
+        ASSERT_TRUE(clip.isLengthKnown()) << label;
+        EXPECT_EQ(clip.frameCount(), bank->Get(name)->frameCount()) << label;
+        EXPECT_FALSE(clip.isResident()) << label << " was made before anything read it";
+        const auto made = clip.samples();
+        const auto ever = bank->Get(name)->samples();
+        EXPECT_TRUE(std::equal(made.begin(), made.end(), ever.begin(), ever.end())) << label;
+    }
+}
+
 // The announcer's lines as the build recorded them (skipped where the build had no
 // speech synthesiser): every speaking sound uses its recordings, and they are fit to hear.
 TEST(SpokenLines, EverySpeakingSoundUsesItsRecordings) {
