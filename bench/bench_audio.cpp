@@ -19,7 +19,7 @@ engine::Result<engine::SoundBankDef> ReadDefs() {
     return engine::LoadJsonFile<engine::SoundBankDef>(kSoundsFile, engine::SoundBankReader::Read);
 }
 
-// What start-up pays: read, check and synthesise the whole bank (on worker threads).
+// Read, check and synthesise the whole bank at once (on worker threads), as tools do.
 void BM_LoadWholeSoundBank(benchmark::State& state) {
     for (auto _ : state) {
         engine::Result<engine::SoundBank> bank = engine::SoundBank::Load(kSoundsFile);
@@ -32,9 +32,9 @@ void BM_LoadWholeSoundBank(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWholeSoundBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the windowed game waits for before its first frame: the effects, with the
-// themes started on their own threads (waiting for those and freeing the bank
-// is left out of the timing).
+// What the windowed game waits for before its first frame: the effects (a theme is
+// made on its own thread when the game first wants it; freeing the bank is left out
+// of the timing).
 void BM_LoadSoundBankUntilEffectsAreReady(benchmark::State& state) {
     for (auto _ : state) {
         engine::Result<engine::SoundBank> bank = engine::SoundBank::Load(
@@ -51,6 +51,16 @@ void BM_LoadSoundBankUntilEffectsAreReady(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSoundBankUntilEffectsAreReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a run without sound pays: the file read and every clip's recipe, nothing made.
+void BM_LoadSoundBankOnDemand(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Result<engine::SoundBank> bank = engine::SoundBank::Load(
+            kSoundsFile, engine::AudioDevice::kSampleRate, {}, engine::SoundBank::Music::OnDemand);
+        benchmark::DoNotOptimize(bank.ok());
+    }
+}
+BENCHMARK(BM_LoadSoundBankOnDemand)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSoundFile(benchmark::State& state) {
     for (auto _ : state) {

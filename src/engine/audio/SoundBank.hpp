@@ -87,7 +87,9 @@ public:
     [[nodiscard]] int spokenCount() const;
 
     // Hands every clip to the device now, so the first play of each does not allocate
-    // (themes that come in later are handed over by Poll).
+    // (themes that come in later are handed over by Poll). A device that makes sound
+    // makes what it is handed; a sound that speaks a recorded line and is made on
+    // demand is made when it first plays, as its length is the recording's.
     void Prepare(AudioDevice& device) const;
 
 private:

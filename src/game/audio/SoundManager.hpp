@@ -82,7 +82,8 @@ private:
     WantedMusic wantedMusic_;
     int stopCount_ = 0;
 
-    // True (and remembered) when `name` is a theme the bank has yet to finish.
+    // True (and remembered) when `name` is a theme the bank has yet to make; the bank
+    // is asked to make it.
     bool WaitForTheme(SFX name, float vol, bool noFade, bool isPlay);
     void Record(const Request& r);
     bool EffectsOn() const;
