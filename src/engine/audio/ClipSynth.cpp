@@ -558,6 +558,11 @@ int ClipSynth::FrameCount(const SoundDef& sound, std::span<const std::vector<flo
 
 AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
                             std::span<const std::vector<float>> spoken) const {
+    return AudioClip(name, sampleRate_, sound.isStereo ? 2 : 1, RenderSamples(name, sound, spoken));
+}
+
+std::vector<std::int16_t> ClipSynth::RenderSamples(const std::string& name, const SoundDef& sound,
+                                                   std::span<const std::vector<float>> spoken) const {
     const int channels = sound.isStereo ? 2 : 1;
     const std::uint32_t nameSeed = NameSeed(name);
     const SynthRepeat& rep = sound.repeat;
@@ -608,14 +613,14 @@ AudioClip ClipSynth::Render(const std::string& name, const SoundDef& sound,
     if (gain != 1.0f) {
         for (float& x : mix) x *= gain;
     }
-    if (sound.isLoop) return AudioClip::FromFloat(name, sampleRate_, channels, mix);
+    if (sound.isLoop) return AudioClip::ToPcm(mix);
     // The tail of an echo is cut where it stops mattering; end on silence anyway.
     const auto fade = std::min<std::size_t>(frames, static_cast<std::size_t>(kEdgeFadeSeconds * sampleRate_));
     for (std::size_t i = 0; i < fade; ++i) {
         const float k = static_cast<float>(i) / static_cast<float>(fade);
         for (int c = 0; c < channels; ++c) mix[(frames - 1 - i) * channels + c] *= k;
     }
-    return AudioClip::FromFloat(name, sampleRate_, channels, mix);
+    return AudioClip::ToPcm(mix);
 }
 
 }  // namespace engine

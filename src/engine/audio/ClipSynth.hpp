@@ -42,6 +42,10 @@ public:
     // the stand-in voices left out; otherwise the stand-ins play.
     [[nodiscard]] AudioClip Render(const std::string& name, const SoundDef& sound,
                                    std::span<const std::vector<float>> spoken = {}) const;
+    // The same, as samples (interleaved when the sound is stereo).
+    [[nodiscard]] std::vector<std::int16_t> RenderSamples(
+        const std::string& name, const SoundDef& sound,
+        std::span<const std::vector<float>> spoken = {}) const;
     // How long Render's clip is, without rendering it.
     [[nodiscard]] int FrameCount(const SoundDef& sound,
                                  std::span<const std::vector<float>> spoken = {}) const;

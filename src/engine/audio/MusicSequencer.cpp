@@ -30,11 +30,16 @@ int MusicSequencer::FrameCount(const MusicDef& music, int sampleRate) {
 }
 
 AudioClip MusicSequencer::Render(const std::string& name, const MusicDef& music) const {
+    return AudioClip(name, synth_.sampleRate(), 2, RenderSamples(name, music));
+}
+
+std::vector<std::int16_t> MusicSequencer::RenderSamples(const std::string& name,
+                                                        const MusicDef& music) const {
     constexpr int kChannels = 2;
     const int rate = synth_.sampleRate();
     const double secondsPerBeat = 60.0 / music.bpm;
     const auto loopFrames = static_cast<std::size_t>(FrameCount(music, rate));
-    if (loopFrames == 0) return AudioClip(name, rate, kChannels, {});
+    if (loopFrames == 0) return {};
 
     // How far past the loop anything rings decides the scratch length.
     std::int64_t end = static_cast<std::int64_t>(loopFrames);
@@ -83,6 +88,10 @@ AudioClip MusicSequencer::Render(const std::string& name, const MusicDef& music)
         }
     }
 
+    // The notes are all in: their renders weigh more than the theme itself, so they
+    // go before the echo's own scratch buffer is made.
+    rendered.clear();
+
     // Fold everything past the loop back onto its start.
     const std::size_t loopSamples = loopFrames * kChannels;
     for (std::size_t i = loopSamples; i < mix.size(); ++i) mix[i % loopSamples] += mix[i];
@@ -94,7 +103,7 @@ AudioClip MusicSequencer::Render(const std::string& name, const MusicDef& music)
     if (gain != 1.0f) {
         for (float& x : mix) x *= gain;
     }
-    return AudioClip::FromFloat(name, rate, kChannels, mix);
+    return AudioClip::ToPcm(mix);
 }
 
 }  // namespace engine

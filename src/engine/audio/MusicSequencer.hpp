@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/ClipSynth.hpp"
@@ -19,6 +20,9 @@ public:
     explicit MusicSequencer(const ClipSynth& synth) : synth_(synth) {}
 
     [[nodiscard]] AudioClip Render(const std::string& name, const MusicDef& music) const;
+    // The same, as interleaved stereo samples.
+    [[nodiscard]] std::vector<std::int16_t> RenderSamples(const std::string& name,
+                                                          const MusicDef& music) const;
     // How long Render's clip is, without rendering it.
     [[nodiscard]] static int FrameCount(const MusicDef& music, int sampleRate);
 

@@ -36,9 +36,7 @@ AudioClip EffectRecipe(const SoundBankDef::NamedSound& s, int sampleRate,
         const std::vector<std::vector<float>> takes =
             SpeechRecordings::Load(speechDir, name, sound, sampleRate);
         if (!takes.empty()) spoken->fetch_add(1);
-        const AudioClip made = ClipSynth(sampleRate).Render(name, sound, takes);
-        const std::span<const std::int16_t> pcm = made.samples();
-        return std::vector<std::int16_t>(pcm.begin(), pcm.end());
+        return ClipSynth(sampleRate).RenderSamples(name, sound, takes);
     };
     return AudioClip(s.name, sampleRate, s.sound.isStereo ? 2 : 1, frames, std::move(render));
 }
@@ -46,9 +44,7 @@ AudioClip EffectRecipe(const SoundBankDef::NamedSound& s, int sampleRate,
 AudioClip ThemeRecipe(const SoundBankDef::NamedMusic& m, int sampleRate) {
     auto render = [name = m.name, music = m.music, sampleRate] {
         const ClipSynth synth(sampleRate);
-        const AudioClip made = MusicSequencer(synth).Render(name, music);
-        const std::span<const std::int16_t> pcm = made.samples();
-        return std::vector<std::int16_t>(pcm.begin(), pcm.end());
+        return MusicSequencer(synth).RenderSamples(name, music);
     };
     return AudioClip(m.name, sampleRate, 2, MusicSequencer::FrameCount(m.music, sampleRate),
                      std::move(render));

@@ -121,7 +121,12 @@ void SoundManager::PlayMusic(SFX name, float vol) {
 void SoundManager::ChangeMusic(SFX name, float vol, bool noFade, bool useTime) {
     Record({name, vol, true});
     wantedMusic_ = {true, name, vol};
-    if (!MusicOn() || musicPlayer == nullptr) return;
+    if (!MusicOn()) return;
+    ApplyMusic(name, vol, noFade, useTime);
+}
+
+void SoundManager::ApplyMusic(SFX name, float vol, bool noFade, bool useTime) {
+    if (musicPlayer == nullptr) return;
     if (WaitForTheme(name, vol, noFade, false)) return;
     pendingMusic_.isWaiting = false;  // a later request wins over one still waiting
     const engine::AudioClip* clip = GetClip(name);
@@ -211,7 +216,8 @@ void SoundManager::ContinueMusic() {
             musicPlayer->UnPause();
             return;
         }
-        ChangeMusic(wantedMusic_.name, wantedMusic_.vol, true, false);
+        // The switch is still off here: the settings panel stores it after this call.
+        ApplyMusic(wantedMusic_.name, wantedMusic_.vol, true, false);
         return;
     }
     if (musicPlayer->clip != nullptr) {

@@ -85,6 +85,8 @@ private:
     // True (and remembered) when `name` is a theme the bank has yet to make; the bank
     // is asked to make it.
     bool WaitForTheme(SFX name, float vol, bool noFade, bool isPlay);
+    // ChangeMusic past the music switch.
+    void ApplyMusic(SFX name, float vol, bool noFade, bool useTime);
     void Record(const Request& r);
     bool EffectsOn() const;
     engine::Sequence DoDelayedPlay(const engine::AudioClip* clip, float vol, float delay);

@@ -148,8 +148,8 @@ TEST_F(SoundManagerTest, WithMusicOffChangesAreIgnoredButTheLastOneIsWhatComesBa
     sound->ChangeMusic(SFX::bossTheme, 0.6f, true, false);
     EXPECT_EQ(sound->currentMusic(), &theme) << "changes are ignored while music is off";
     EXPECT_EQ(device.CountPlays("boss"), 0);
+    sound->ContinueMusic();  // as the switch does, before it stores the setting
     SetMusic(true);
-    sound->ContinueMusic();
     EXPECT_EQ(musicSource->playingClip(), &boss) << "the theme the game asked for last";
     EXPECT_TRUE(sound->IsMusicPlaying());
 }
@@ -167,8 +167,8 @@ TEST_F(SoundManagerTest, MusicSwitchedOffDuringAFadeHoldsTheNewThemeUntilItIsOnA
     EXPECT_FALSE(sound->isChanging);
     EXPECT_FALSE(sound->IsMusicPlaying());
     EXPECT_EQ(device.CountPlays("boss"), 0) << "the new theme started with music off";
+    sound->ContinueMusic();  // as the switch does, before it stores the setting
     SetMusic(true);
-    sound->ContinueMusic();
     EXPECT_EQ(musicSource->playingClip(), &boss);
     EXPECT_TRUE(sound->IsMusicPlaying());
 }
@@ -218,8 +218,8 @@ TEST_F(SoundManagerTest, MusicOnAfterAStopPlaysTheThemeOfTheScreenOnShow) {
                 sound->PauseMusic();
                 break;
             case Step::On:
-                SetMusic(true);
                 sound->ContinueMusic();
+                SetMusic(true);
                 break;
             case Step::Stop:
                 sound->StopMusic();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/audio/AudioSource.hpp"
 #include "game/app/GameWorld.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/Controller.hpp"
+#include "game/flow/GameController.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "game/ui/SettingPanel.hpp"
@@ -50,6 +53,25 @@ TEST_F(SoundSwitchesTest, MusicOffPausesTheThemeAndOnResumesIt) {
     EXPECT_EQ(fx.store().GetInt("MusicOn", 1), 0);
     EXPECT_TRUE(settings().MusicToggle());
     EXPECT_TRUE(sound().IsMusicPlaying());
+}
+
+// Music switched off in the race, the race lost, back home, music switched on: the
+// home theme plays, not the race theme that was paused when the switch went off.
+TEST_F(SoundSwitchesTest, MusicSwitchedBackOnAtHomePlaysTheHomeTheme) {
+    ASSERT_TRUE(sound().IsMusicPlaying());
+    EXPECT_FALSE(settings().MusicToggle());
+    GameController::Instance->GameOver();
+    fx.Step(30);
+    GameController::Instance->Close();  // the result screen's way home
+    EXPECT_TRUE(fx.StepUntil([] { return Controller::Instance->isHome; }, 60 * 5));
+    fx.Step(30);
+    EXPECT_FALSE(sound().IsMusicPlaying()) << "music is off";
+    EXPECT_TRUE(settings().MusicToggle());
+    fx.Step(30);
+    ASSERT_TRUE(sound().IsMusicPlaying());
+    ASSERT_NE(sound().musicPlayer->playingClip(), nullptr);
+    const std::string home = Controller::Instance->isPlayEventThemeMusic ? "eventMenuTheme" : "theme";
+    EXPECT_EQ(sound().musicPlayer->playingClip()->name(), home);
 }
 
 TEST_F(SoundSwitchesTest, PausingTurnsTheMusicDownAndLeavingPutsItBack) {
