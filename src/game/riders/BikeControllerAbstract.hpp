@@ -8,6 +8,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Vector3.hpp"
 #include "game/riders/PlayerInfo.hpp"
+#include "game/riders/RiderParts.hpp"
 
 namespace engine {
 class Rigidbody2D;
@@ -32,11 +33,17 @@ class PlayerMarker;
 // vertical one: each physics step integrates `velocity.x` and writes it into the
 // body, keeping the vertical velocity gravity produced. The body's angle is set
 // every step too (upright, tilted for a duck, plus the hit shake).
+//
+// The implementation is split by concern: set-up and reset (BikeControllerAbstract.cpp),
+// the drive and controls (BikeControllerDrive.cpp), damage, status, weapons and death
+// (BikeControllerDamage.cpp) and skins (BikeControllerSkins.cpp).
 class BikeControllerAbstract : public engine::Component {
 public:
-    static constexpr int kFigureParts = 10;
+    static constexpr int kFigureParts = RiderParts::kFigureParts;
     static constexpr int kControls = 7;
 
+    // The rider's parts by name, filled by the builder that made it; Init reads them.
+    RiderParts parts;
     engine::Vector3 velocity;
     engine::TrailRenderer* trail = nullptr;
     engine::ParticleSystem* smokePS = nullptr;
@@ -65,12 +72,14 @@ public:
     engine::SpriteRenderer* bikeSR = nullptr;
     engine::Transform* _transform = nullptr;
     engine::Transform* bikeTransform = nullptr;
-    // Authored as any joint on each holder; Init swaps in the holder's second joint.
+    // The joint each slot's mounted weapon hangs on, taken from `parts` by Init.
     std::array<engine::HingeJoint2D*, 2> weaponHolder{};
     std::array<engine::HingeJoint2D*, 2> attachedParts{};
     float throttleValue = 0.0f;
     std::vector<engine::Vector3> defaultPos;
     std::vector<engine::Vector3> defaultRotation;
+    // The root's children whose poses `defaultPos` and `defaultRotation` hold, in order.
+    std::vector<engine::Transform*> posedParts;
     std::vector<engine::Vector3> defaultPosStickman;
     std::vector<engine::Vector3> defaultRotationStickman;
     std::vector<engine::SpriteRenderer*> bodyParts;
@@ -203,6 +212,8 @@ protected:
     void ShowFloatingNumber(int value, engine::Color color);
     void PlayEffectAt(int index, engine::Vector3 pos);
     void RotateBodyTo(float degrees);
+    static void PlayIfPresent(engine::ParticleSystem* ps);
+    static void StopIfPresent(engine::ParticleSystem* ps);
 
 public:
     engine::Vector3 BodyPosition() const;

@@ -57,8 +57,9 @@ Vector2 Reach(Vector2 a, Vector2 c, float l1, float l2, float sign) {
 float DownAngle(Vector2 from, Vector2 to) { return std::atan2(to.x - from.x, -(to.y - from.y)) * 57.29578f; }
 float UpAngle(Vector2 from, Vector2 to) { return std::atan2(-(to.x - from.x), to.y - from.y) * 57.29578f; }
 
-// The riding pose: hips on the seat, torso leaning forward, hands on the grip, feet on
-// the peg. Far-side limbs sit a touch behind the near ones and are drawn behind the bike.
+// The riding pose, in `FigurePart` order: hips on the seat, torso leaning forward, hands
+// on the grip, feet on the peg. Far-side limbs sit a touch behind the near ones and are
+// drawn behind the bike.
 std::array<PartSpec, 10> RidingPose() {
     constexpr float lean = 32.0f * 0.0174533f;
     const Vector2 hip{0.42f, 0.71f};
@@ -156,26 +157,33 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     GameObject* root = scene.CreateObject(options.isBot ? "Bot" : "Player", parent);
     root->tag = side;
 
-    // 0: the figure.
+    // The figure.
     GameObject* figure = Child(scene, root, "Figure", kArt);
     figure->tag = side;
     const std::array<PartSpec, 10> kParts = RidingPose();
+    RiderParts named;
+    named.figure = &figure->transform();
     std::array<Rigidbody2D*, 10> parts{};
     std::array<GameObject*, 10> partObjects{};
+    auto bodyOf = [&](FigurePart p) { return parts[static_cast<size_t>(p)]; };
+    auto objectOf = [&](FigurePart p) { return partObjects[static_cast<size_t>(p)]; };
     const float figureScale = tuning.figureMass / 2.5f;
     for (size_t i = 0; i < kParts.size(); ++i) {
         const PartSpec& pose = kParts[i];
+        const auto which = static_cast<FigurePart>(i);
         GameObject* part = Child(scene, figure, pose.name, pose.pivot, pose.angle);
         part->layer = GameLayers::Ragdoll;
         part->tag = side;
-        if (i == 4) part->tag = side + "Head";
-        if (i == 5) part->tag = "Body" + side;
+        if (which == FigurePart::Head) part->tag = side + "Head";
+        if (which == FigurePart::Body) part->tag = "Body" + side;
         engine::SpriteRenderer* look = Look(scene, part, nullptr, pose.sorting);
         if (pose.isFar) look->color = kFarTint;
+        named.figureParts[i] = &part->transform();
+        named.looks[i] = look;
         parts[i] = Body(part, pose.mass * figureScale);
         partObjects[i] = part;
-        const bool upward = i == 4 || i == 5;
-        if (i == 4) {
+        const bool upward = which == FigurePart::Head || which == FigurePart::Body;
+        if (which == FigurePart::Head) {
             auto* head = part->AddComponent<engine::CircleCollider2D>();
             head->radius = pose.radius;
             head->offset = {0.0f, 0.17f};
@@ -188,18 +196,20 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     // Joints of the figure: each part hangs from the one it grows out of. While the
     // rider sits on the bike the limits are tight enough to hold the riding pose
     // (nothing drags on the track); on death the figure still flops at every joint.
-    Hinge(partObjects[4], parts[5], {0.0f, 0.0f}, -20.0f, 20.0f);  // neck
-    Hinge(partObjects[0], parts[5], {0.0f, 0.0f}, -25.0f, 25.0f);  // shoulders
-    Hinge(partObjects[2], parts[5], {0.0f, 0.0f}, -25.0f, 25.0f);
-    Hinge(partObjects[1], parts[0], {0.0f, 0.0f}, -20.0f, 20.0f);  // elbows
-    Hinge(partObjects[3], parts[2], {0.0f, 0.0f}, -20.0f, 20.0f);
-    Hinge(partObjects[6], parts[5], {0.0f, 0.0f}, -12.0f, 12.0f);  // hips
-    Hinge(partObjects[8], parts[5], {0.0f, 0.0f}, -12.0f, 12.0f);
-    Hinge(partObjects[7], parts[6], {0.0f, 0.0f}, -15.0f, 15.0f);  // knees
-    Hinge(partObjects[9], parts[8], {0.0f, 0.0f}, -15.0f, 15.0f);
+    using P = FigurePart;
+    Hinge(objectOf(P::Head), bodyOf(P::Body), {0.0f, 0.0f}, -20.0f, 20.0f);     // neck
+    Hinge(objectOf(P::ArmBack), bodyOf(P::Body), {0.0f, 0.0f}, -25.0f, 25.0f);  // shoulders
+    Hinge(objectOf(P::ArmFront), bodyOf(P::Body), {0.0f, 0.0f}, -25.0f, 25.0f);
+    Hinge(objectOf(P::HandBack), bodyOf(P::ArmBack), {0.0f, 0.0f}, -20.0f, 20.0f);  // elbows
+    Hinge(objectOf(P::HandFront), bodyOf(P::ArmFront), {0.0f, 0.0f}, -20.0f, 20.0f);
+    Hinge(objectOf(P::LegBack), bodyOf(P::Body), {0.0f, 0.0f}, -12.0f, 12.0f);  // hips
+    Hinge(objectOf(P::LegFront), bodyOf(P::Body), {0.0f, 0.0f}, -12.0f, 12.0f);
+    Hinge(objectOf(P::FootBack), bodyOf(P::LegBack), {0.0f, 0.0f}, -15.0f, 15.0f);  // knees
+    Hinge(objectOf(P::FootFront), bodyOf(P::LegFront), {0.0f, 0.0f}, -15.0f, 15.0f);
 
-    // 1: the bike body, origin at the rear wheel's ground contact.
+    // The bike body, origin midway between the wheels at their ground contact.
     GameObject* bike = Child(scene, root, "Bike");
+    named.bike = &bike->transform();
     bike->tag = side;
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);
@@ -229,9 +239,10 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     frontWheelSR->sprite = art.Find(options.isBot ? "wheel" : "wheel");
     frontWheelSR->sortingOrder = 8;
 
-    // 2: the rear wheel, simulated on its own: it rolls on the track and locks in the
+    // The rear wheel, simulated on its own: it rolls on the track and locks in the
     // air. It bears only its own weight, so its joint holds it true.
     GameObject* wheel = Child(scene, root, "RearWheel", kRearAxle + kArt);
+    named.rearWheel = &wheel->transform();
     wheel->tag = "Wheel" + side;
     wheel->layer = GameLayers::Rider;
     Rigidbody2D* wheelRB = Body(wheel, tuning.wheelMass);
@@ -246,27 +257,29 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     spinner->body = rb;
     spinner->radius = kWheelRadius;
 
-    // 3: the handle; its second and third joints hold the figure on the bike.
+    // The handle, welded to the bike; the figure holds on to it at the hips and the hand.
     GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
+    named.handle = &handle->transform();
     Body(handle, 0.05f);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
-    const Vector2 hip = kParts[5].pivot - kGrip;
-    Hinge(handle, parts[5], hip, -15.0f, 15.0f);
-    const PartSpec& hand = kParts[3];
+    const Vector2 hip = kParts[static_cast<size_t>(P::Body)].pivot - kGrip;
+    named.holds[0] = Hinge(handle, bodyOf(P::Body), hip, -15.0f, 15.0f);
+    const PartSpec& hand = kParts[static_cast<size_t>(P::HandFront)];
     const float a = hand.angle * 3.14159265f / 180.0f;
     const Vector2 fist = hand.pivot + Vector2{std::sin(a), -std::cos(a)} * hand.length - kGrip;
-    Hinge(handle, parts[3], fist, 0.0f, 0.0f, false);
+    named.holds[1] = Hinge(handle, bodyOf(P::HandFront), fist, 0.0f, 0.0f, false);
 
-    // 4, 5: weapon holders, front (primary) and rear (secondary).
-    std::array<engine::HingeJoint2D*, 2> holders{};
+    // Weapon holders, front (primary) and rear (secondary), welded to the bike; a mounted
+    // weapon hangs on the holder's mount.
     const Vector2 holderAt[2] = {{1.12f, 0.78f}, {-0.12f, 0.72f}};
     for (int slot = 0; slot < 2; ++slot) {
         GameObject* holder =
             Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
         Body(holder, 0.05f);
-        holders[static_cast<size_t>(slot)] = Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
+        Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
         engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
         mount->SetEnabled(false);
+        named.weaponMounts[static_cast<size_t>(slot)] = mount;
     }
 
     // Effects ride on the bike.
@@ -280,9 +293,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     engine::ParticleSystem* fire = Effect(scene, effects, "Fire", {0.55f, 0.7f}, options);
     engine::ParticleSystem* poison = Effect(scene, effects, "Poison", {0.55f, 0.9f}, options);
     engine::ParticleSystem* freeze = Effect(scene, effects, "Freeze", {0.55f, 0.6f}, options);
-    Child(scene, freeze->gameObject(), "Sparkle");  // child 0 of the freeze effect
-    GameObject* ice =
-        Child(scene, freeze->gameObject(), "IceBlock", {-0.55f, -0.6f});  // child 1: the ice block
+    GameObject* ice = Child(scene, freeze->gameObject(), "IceBlock", {-0.55f, -0.6f});
+    named.iceBlock = ice;
     auto* iceSR = ice->AddComponent<engine::SpriteRenderer>();
     iceSR->sprite = art.Find("ice_block");
     iceSR->sortingOrder = 30;
@@ -316,7 +328,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         auto* bot = root->AddComponent<BotController>();
         rider = bot;
         bot->mask = GameLayers::TrapScanMask();
-        // 6: what floats above a bot.
+        // What floats above a bot.
         GameObject* overlay = Child(scene, root, "Overlay", {0.0f, 2.3f});
         bot->overlay = &overlay->transform();
         GameObject* bar = Child(scene, overlay, "HealthBar", {0.0f, 0.0f});
@@ -355,11 +367,11 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         player->upgradeConfig = content.upgrades;
     }
 
+    rider->parts = named;
     rider->rb = rb;
     rider->wheelRB = wheelRB;
-    rider->stickmanRb = parts[5];
+    rider->stickmanRb = bodyOf(P::Body);
     rider->bikeSR = bikeSR;
-    rider->weaponHolder = holders;
     rider->trail = trail;
     rider->smokePS = smoke;
     rider->flashPS = flash;

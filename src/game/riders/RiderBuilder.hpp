@@ -18,12 +18,10 @@ namespace game {
 // "Handle" with the joints that hold the figure on, two weapon holders, the
 // boost and status effects, and for bots the health bar and name floating above.
 //
-// Root children, in the order the rider code relies on:
-//   0 Figure (ten jointed parts; each part's first child draws it)
-//   1 Bike (the main body) · 2 RearWheel · 3 Handle · 4 WeaponHolder0 · 5 WeaponHolder1
-//   6 Overlay (bots: health bar, name, badge)
-// Part order in the figure: 0 back arm, 1 back hand, 2 front arm, 3 front hand,
-// 4 head, 5 body, 6 back leg, 7 back foot, 8 front leg, 9 front foot.
+// The rider reaches its parts through the `RiderParts` names the builder hands it, not
+// through child or joint order: Figure (ten jointed parts in `FigurePart` order), Bike
+// (the main body), RearWheel, Handle, WeaponHolder0 and 1, and for bots an Overlay
+// (health bar, name, badge).
 class RiderBuilder {
 public:
     struct Options {

@@ -1,0 +1,241 @@
+#include "game/riders/BikeControllerAbstract.hpp"
+
+// BikeControllerAbstract: the drive of every physics step and the controls (throttle,
+// jump, duck, brake, nitro) and the hit shake.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Mathf.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "game/riders/BotController.hpp"
+
+namespace game {
+
+using engine::Mathf;
+using engine::NextFrame;
+using engine::Seconds;
+using engine::Sequence;
+
+void BikeControllerAbstract::RotateBodyTo(float degrees) { rb->SetRotation(degrees); }
+
+// --- the drive ----------------------------------------------------------------------
+
+void BikeControllerAbstract::FixedUpdate() { DriveStep(time().deltaTime); }
+
+void BikeControllerAbstract::DriveStep(float dt) {
+    if (!isActive || isDead) return;
+    if (isFinished) {
+        velocity.x = std::max(velocity.x - dt * dt * accelerationVel / 5.0f, 0.0f);
+        RotateBodyTo(rotation);
+        velocity.y = rb->velocity().y;
+        rb->SetVelocity({velocity.x, velocity.y});
+        return;
+    }
+    if (isKnockingBack) {
+        RotateBodyTo(rotation);
+        engine::Log::Debug("KNONO");
+        return;
+    }
+    if (isShielding) {
+        if (shieldTime < shieldDuration) {
+            shieldTime += dt;
+        } else {
+            ReleaseShield();
+        }
+    }
+    if (!isGoingBackward && !isBreaking) {
+        velocity.x = Mathf::MoveTowards(velocity.x, velocity.x + dt * dt * accelerationVel, 0.25f);
+        velocity.x = std::min(velocity.x, maxSpeed * speedRatio * slowRatio);
+    }
+    if (isThrottling) {
+        throttleValue -= dt * throttleConsumeValue;
+        OnThrottling();
+        if (throttleValue < 0.0f || !isGround) ReleaseSpeedUp();
+    } else if (throttleValue < maxThrottleValue) {
+        if (throttleDelayTime > 0.0f) {
+            throttleDelayTime -= dt;
+        } else {
+            throttleDelayTime = throttleRefillDelayTime;
+            throttleValue = std::min(maxThrottleValue, throttleValue + 0.2f * maxThrottleValue);
+            if (isHoldingThrottle) SpeedUp();
+            OnRefilling();
+        }
+    }
+    const bool grounded = isGround;
+    if (isPressingBreak) {
+        if (grounded) {
+            isBreaking = true;
+            velocity.x = std::max(velocity.x - dt * dt * accelerationVel / 5.0f, 0.0f);
+        } else {
+            isGoingBackward = true;
+            velocity.x = std::max(velocity.x - 30.0f * dt, -maxBreakingSpeed);
+        }
+    }
+    if (!grounded) {
+        if (groundTime > 0.0f) {
+            groundTime -= dt;
+        } else {
+            auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+            const engine::RaycastHit2D hit =
+                physics->Raycast(BodyPosition().xy(), down.xy(), 0.15f, groundMask);
+            if (hit && hit.collider->gameObject()->CompareTag("Ground")) {
+                isGround = true;
+                isBreaking = isGoingBackward = isPressingBreak = false;
+                rb->gravityScale = 1.0f;
+                if (wheelRB != nullptr) wheelRB->freezeRotation = false;
+                OnGrounded();
+                if (isThrottlingWhileJumping) {
+                    isThrottlingWhileJumping = false;
+                    SpeedUp();
+                }
+            }
+        }
+    }
+    const float want = rotation + bonusShakeRotation;
+    if (isDodging) {
+        const float current = rb->rotation();
+        RotateBodyTo(current + (want - current) * 0.3f);
+    } else {
+        RotateBodyTo(want);
+    }
+    velocity.y = rb->velocity().y;
+    rb->SetVelocity({velocity.x, velocity.y});
+    StatusCountdowns(dt);
+}
+
+// --- controls ---------------------------------------------------------------------------
+
+bool BikeControllerAbstract::IsBossRider() const {
+    const auto* bot = dynamic_cast<const BotController*>(this);
+    return bot != nullptr && bot->isBoss;
+}
+
+void BikeControllerAbstract::SpeedUp() {
+    if (!canPress[2]) return;
+    isHoldingThrottle = true;
+    if (!isGround) isThrottlingWhileJumping = true;
+    if (isThrottling || throttleValue <= 0.0f || !isGround) return;
+    if (boostSFX != nullptr && target == "Enemy") PlaySFX(boostSFX);
+    isThrottling = true;
+    speedRatio = maxThrottleRatio;
+    if (trail != nullptr && haveTrail) {
+        trail->emitting = true;
+        PlayIfPresent(smokePS);
+    }
+    if (flashPS != nullptr && throttleValue == maxThrottleValue && (target == "Enemy" || IsBossRider()) &&
+        !flashPS->isPlaying()) {
+        PlaySFX(flashBoost);
+        flashPS->Play();
+    }
+}
+
+void BikeControllerAbstract::ReleaseSpeedUp() {
+    if (!canPress[2] || isNitroing) return;
+    isThrottlingWhileJumping = false;
+    if (!isThrottling) return;
+    isThrottling = false;
+    speedRatio = 1.0f;
+    if (trail != nullptr) {
+        trail->emitting = false;
+        StopIfPresent(smokePS);
+    }
+    if (flashPS != nullptr && flashPS->isPlaying()) flashPS->Stop();
+}
+
+void BikeControllerAbstract::ReleaseThrottleButton() {
+    if (canPress[2]) isHoldingThrottle = false;
+}
+
+void BikeControllerAbstract::Jump() {
+    if (!canPress[0] || slowRatio == 0.0f || !isGround) return;
+    if (isThrottling) {
+        ReleaseSpeedUp();
+        isThrottlingWhileJumping = true;
+    }
+    PlaySFX(jumpSFX);
+    rb->SetVelocity({rb->velocity().x / 2.0f, jumpPower});
+    isGround = false;
+    groundTime = 0.2f;
+    rb->gravityScale = 0.6f;
+    if (wheelRB != nullptr) wheelRB->freezeRotation = true;
+    OnJump();
+}
+
+void BikeControllerAbstract::Duck() {
+    if (!canPress[1] || !isGround || isDodging) return;
+    isDodging = true;
+    rotation = 60.0f;
+    pressDuckTime = time().timeSinceLevelLoad;
+}
+
+void BikeControllerAbstract::ReleaseDuck() {
+    if (!canPress[1]) return;
+    if (time().timeSinceLevelLoad - pressDuckTime < 0.3f) {
+        engine::Log::Debug("CLICK");
+        Invoke("DelayReleaseDodge2", 1.0f, [this] {
+            rotation = 0.0f;
+            Invoke("DelayReleaseDodge", 0.3f, [this] { isDodging = false; });
+        });
+    } else {
+        engine::Log::Debug("HOLD");
+        rotation = 0.0f;
+        Invoke("DelayReleaseDodge", 0.3f, [this] { isDodging = false; });
+    }
+}
+
+void BikeControllerAbstract::Break() {
+    if (canPress[4]) isPressingBreak = true;
+}
+
+void BikeControllerAbstract::DoneBreaking() {
+    if (!canPress[4]) return;
+    isPressingBreak = isBreaking = isGoingBackward = false;
+    velocity.x = 0.0f;
+}
+
+Sequence BikeControllerAbstract::DoNitroBoost() {
+    isNitroing = true;
+    PlayIfPresent(flashPS);
+    if (trail != nullptr && haveTrail) {
+        trail->emitting = true;
+        PlayIfPresent(smokePS);
+    }
+    throttleValue = std::max(0.2f, throttleValue);
+    SpeedUp();
+    slowRatio = 2.0f;
+    PlaySFX(flashBoost);
+    PlaySFX(flashCharge);
+    co_await Seconds(2.0);
+    isHoldingThrottle = false;
+    slowRatio = 1.0f;
+    isNitroing = false;
+    ReleaseSpeedUp();
+    StopIfPresent(flashPS);
+    if (trail != nullptr) {
+        trail->emitting = false;
+        StopIfPresent(smokePS);
+    }
+}
+
+void BikeControllerAbstract::StartShake() { StartSequence(OnShaking()); }
+
+Sequence BikeControllerAbstract::OnShaking() {
+    float timer = 0.5f;
+    float a = 0.0f;
+    do {
+        timer -= time().deltaTime;
+        bonusShakeRotation = 15.0f * std::sin(a);
+        a += Mathf::PI / 6.0f;
+        co_await NextFrame();
+    } while (timer > 0.0f);
+    bonusShakeRotation = 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace engine {
+class GameObject;
+class Transform;
+class HingeJoint2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+// The figure's body parts. The values are the part numbers the skin table uses.
+enum class FigurePart : int {
+    ArmBack = 0,
+    HandBack = 1,
+    ArmFront = 2,
+    HandFront = 3,
+    Head = 4,
+    Body = 5,
+    LegBack = 6,
+    FootBack = 7,
+    LegFront = 8,
+    FootFront = 9,
+};
+
+// The parts of one rider, named by the builder that made them. The rider code reaches
+// every part through these names, never by child or joint order, so a part added to
+// the template cannot shift another.
+struct RiderParts {
+    static constexpr int kFigureParts = 10;
+
+    engine::Transform* figure = nullptr;
+    engine::Transform* bike = nullptr;
+    engine::Transform* rearWheel = nullptr;
+    engine::Transform* handle = nullptr;
+    std::array<engine::Transform*, kFigureParts> figureParts{};
+    // What draws each figure part; the skins dress these.
+    std::array<engine::SpriteRenderer*, kFigureParts> looks{};
+    // The joints that hold the figure on the bike: the hips on the seat, the hand on the grip.
+    std::array<engine::HingeJoint2D*, 2> holds{};
+    // The joint each weapon slot's mounted weapon hangs on (slot 0 front, slot 1 rear).
+    std::array<engine::HingeJoint2D*, 2> weaponMounts{};
+    // The block of ice shown while frozen.
+    engine::GameObject* iceBlock = nullptr;
+
+    engine::Transform* Part(FigurePart p) const { return figureParts[static_cast<size_t>(p)]; }
+};
+
+}  // namespace game
