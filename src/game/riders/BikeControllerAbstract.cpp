@@ -57,6 +57,16 @@ void BikeControllerAbstract::Init() {
         if (mount != nullptr) mount->SetEnabled(false);
     }
     attachedParts = parts.holds;
+    weldedBodies.clear();
+    for (engine::Transform* t : {parts.handle, parts.weaponHolders[0], parts.weaponHolders[1]}) {
+        if (t == nullptr) continue;
+        if (auto* body = t->gameObject()->GetComponent<engine::Rigidbody2D>()) weldedBodies.push_back(body);
+    }
+    figureBodies.clear();
+    for (engine::Transform* part : parts.figureParts) {
+        if (auto* body = part->gameObject()->GetComponent<engine::Rigidbody2D>())
+            figureBodies.push_back(body);
+    }
 }
 
 void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag) {

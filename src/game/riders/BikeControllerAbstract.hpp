@@ -211,9 +211,15 @@ protected:
     void ShowFloatingText(const std::string& text, engine::Color color);
     void ShowFloatingNumber(int value, engine::Color color);
     void PlayEffectAt(int index, engine::Vector3 pos);
+    // Turns the bike, and what is fastened to it, to `degrees` (see the drive).
     void RotateBodyTo(float degrees);
     static void PlayIfPresent(engine::ParticleSystem* ps);
     static void StopIfPresent(engine::ParticleSystem* ps);
+
+    // The bodies a tilt carries along with the bike besides the rear wheel: those welded
+    // to it (handle, weapon holders), and the figure's, which go along while it holds on.
+    std::vector<engine::Rigidbody2D*> weldedBodies;
+    std::vector<engine::Rigidbody2D*> figureBodies;
 
 public:
     engine::Vector3 BodyPosition() const;

@@ -10,6 +10,7 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -22,8 +23,49 @@ using engine::Mathf;
 using engine::NextFrame;
 using engine::Seconds;
 using engine::Sequence;
+using engine::Vector2;
 
-void BikeControllerAbstract::RotateBodyTo(float degrees) { rb->SetRotation(degrees); }
+// The bike's angle belongs to the code: the handle and the weapon holders welded to it
+// never turn by themselves, so nothing the track does can tip it. A tilt therefore turns
+// the bike together with everything fastened to it (the figure while it holds on), and
+// it turns about the wheel that stays on the ground: a nose-up tilt about the rear axle,
+// a nose-down one about the front axle. Turning about the middle would drive a wheel
+// into the track, and the contact would shove the bike flat and backwards.
+void BikeControllerAbstract::RotateBodyTo(float degrees) {
+    // A body's angle as it stands: a teleport its transform holds but the body has not had
+    // yet, on the winding the body has (a figure part that rolled over once is 360 degrees
+    // round, and its hinges count from there; taking it back to the transform's wrapped
+    // angle would wind them up).
+    auto angleOf = [](const engine::Rigidbody2D* body) {
+        const float wound = body->rotation();
+        return wound + Mathf::DeltaAngle(wound, body->transform()->rotation());
+    };
+    const float current = angleOf(rb);
+    const float turn = Mathf::DeltaAngle(current, degrees);
+    if (std::fabs(turn) < 1e-4f) return;
+    const float bikeAngle = current + turn;
+    const Vector2 axle = current + turn * 0.5f >= 0.0f ? parts.rearAxle : parts.frontAxle;
+    auto rotate = [](Vector2 v, float angle) {
+        const float a = angle * Mathf::Deg2Rad;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        return Vector2{c * v.x - s * v.y, s * v.x + c * v.y};
+    };
+    const Vector2 pivot = bikeTransform->position().xy() + rotate(axle, current);
+    auto carry = [&](engine::Rigidbody2D* body, bool welded) {
+        const float angle = angleOf(body);
+        body->SetPosition(pivot + rotate(body->transform()->position().xy() - pivot, turn));
+        // What is welded on takes the bike's angle itself, so no error builds up between them.
+        body->SetRotation(welded ? angle + Mathf::DeltaAngle(angle, bikeAngle) : angle + turn);
+    };
+    carry(rb, true);
+    for (engine::Rigidbody2D* body : weldedBodies) carry(body, true);
+    if (wheelRB != nullptr) carry(wheelRB, false);
+    const bool holdsOn = attachedParts[0] != nullptr && attachedParts[0]->isJointActive();
+    if (holdsOn) {
+        for (engine::Rigidbody2D* body : figureBodies) carry(body, false);
+    }
+}
 
 // --- the drive ----------------------------------------------------------------------
 
@@ -100,8 +142,8 @@ void BikeControllerAbstract::DriveStep(float dt) {
     }
     const float want = rotation + bonusShakeRotation;
     if (isDodging) {
-        const float current = rb->rotation();
-        RotateBodyTo(current + (want - current) * 0.3f);
+        const float current = bikeTransform->rotation();
+        RotateBodyTo(current + Mathf::DeltaAngle(current, want) * 0.3f);
     } else {
         RotateBodyTo(want);
     }

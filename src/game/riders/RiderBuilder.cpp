@@ -210,6 +210,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     // The bike body, origin midway between the wheels at their ground contact.
     GameObject* bike = Child(scene, root, "Bike");
     named.bike = &bike->transform();
+    named.rearAxle = kRearAxle + kArt;
+    named.frontAxle = kFrontAxle + kArt;
     bike->tag = side;
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);
@@ -260,7 +262,9 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     // The handle, welded to the bike; the figure holds on to it at the hips and the hand.
     GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
     named.handle = &handle->transform();
-    Body(handle, 0.05f);
+    // The handle and the weapon holders do not turn by themselves: welded to the bike,
+    // they keep its angle whatever the track pushes, and the drive turns them with it.
+    Body(handle, 0.05f)->freezeRotation = true;
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
     const Vector2 hip = kParts[static_cast<size_t>(P::Body)].pivot - kGrip;
     named.holds[0] = Hinge(handle, bodyOf(P::Body), hip, -15.0f, 15.0f);
@@ -275,7 +279,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     for (int slot = 0; slot < 2; ++slot) {
         GameObject* holder =
             Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
-        Body(holder, 0.05f);
+        named.weaponHolders[static_cast<size_t>(slot)] = &holder->transform();
+        Body(holder, 0.05f)->freezeRotation = true;
         Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
         engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
         mount->SetEnabled(false);

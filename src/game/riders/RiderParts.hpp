@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/core/Vector2.hpp"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -36,6 +38,7 @@ struct RiderParts {
     engine::Transform* bike = nullptr;
     engine::Transform* rearWheel = nullptr;
     engine::Transform* handle = nullptr;
+    std::array<engine::Transform*, 2> weaponHolders{};
     std::array<engine::Transform*, kFigureParts> figureParts{};
     // What draws each figure part; the skins dress these.
     std::array<engine::SpriteRenderer*, kFigureParts> looks{};
@@ -43,6 +46,10 @@ struct RiderParts {
     std::array<engine::HingeJoint2D*, 2> holds{};
     // The joint each weapon slot's mounted weapon hangs on (slot 0 front, slot 1 rear).
     std::array<engine::HingeJoint2D*, 2> weaponMounts{};
+    // The wheels' axles in the bike body's own frame: a tilt turns about the wheel that
+    // stays on the ground.
+    engine::Vector2 rearAxle{-0.55f, 0.23f};
+    engine::Vector2 frontAxle{0.55f, 0.23f};
     // The block of ice shown while frozen.
     engine::GameObject* iceBlock = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
+#include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/combat/Sentry.hpp"
@@ -360,4 +361,32 @@ TEST_F(BotTest, TheHealthBarSlidesWithHealth) {
     bot->currentHealth = 50.0f;
     bot->UpdateHealth();
     EXPECT_FLOAT_EQ(bot->healthBar->localPosition().x, -3.75f);
+}
+
+TEST_F(BotTest, ABotBackFromThePoolRidesInTheRidingPose) {
+    Ground({{-50, 100}, {400, 100}});
+    PlayerController::Instance->isActive = false;
+    Place(0.0f, 3.0f);
+    // Where each part of the figure sits on the bike.
+    auto pose = [&] {
+        std::vector<engine::Vector2> at;
+        const engine::Vector2 bike = bot->BodyPosition().xy();
+        for (engine::Transform* part : bot->parts.figureParts) at.push_back(part->position().xy() - bike);
+        return at;
+    };
+    fx.StepSeconds(0.5);
+    const std::vector<engine::Vector2> fresh = pose();
+    // It dies, its figure falls in a heap, the pool takes it back and hands it out again.
+    bot->Dead();
+    fx.StepSeconds(2.0);
+    bot->Deactive();
+    fx.Step(1);
+    Place(0.0f, 3.0f);
+    fx.StepSeconds(0.5);
+    const std::vector<engine::Vector2> again = pose();
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(bot->parts.figureParts[i]->gameObject()->name);
+        EXPECT_LT((again[i] - fresh[i]).Magnitude(), 0.1f);
+    }
+    EXPECT_NEAR(bot->GetRB()->rotation(), 0.0f, 1.0f);
 }

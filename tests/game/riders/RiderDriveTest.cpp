@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/app/GameLayers.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelBuilder.hpp"
@@ -33,6 +35,14 @@ protected:
         return *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
     }
     void Physics(int steps) { fx.Step(steps * 6 / 5 + 1); }
+    // A test track of its own, far above the level: ground through `points`, left to right.
+    engine::GameObject* Ground(std::vector<engine::Vector2> points) {
+        engine::GameObject* g = fx.scene().CreateObject("TestGround");
+        g->tag = "Ground";
+        g->layer = GameLayers::Ground;
+        g->AddComponent<engine::EdgeCollider2D>()->points = std::move(points);
+        return g;
+    }
     GameFixture fx;
 };
 
@@ -325,4 +335,36 @@ TEST(CameraFollow, WaitsAtTheStartAndPlacesTheRigForTheRound) {
     const engine::Vector3 camBefore = cam.camTransform->localPosition();
     fx.Step(5);
     EXPECT_EQ(cam.camTransform->localPosition(), camBefore);
+}
+
+TEST_F(RaceTest, ADuckTiltsTheBikeItselfAndKeepsItsPace) {
+    PlayerController& r = p();
+    Ground({{-50, 100}, {400, 100}});
+    fx.Step(1);
+    r.SetPosition({0.0f, 100.05f, 0.0f});
+    ASSERT_TRUE(fx.StepUntil([&] { return r.velocity.x > 2.9f; }, 120));
+    fx.StepSeconds(0.5);
+    const float x0 = r.BodyPosition().x;
+    auto torsoToGrip = [&] {
+        return (r.GetStickmanRB()->position() - r.attachedParts[0]->transform()->position().xy()).Magnitude();
+    };
+    const float upright = torsoToGrip();
+    r.Duck();
+    float lowest = 90.0f;
+    for (int frame = 0; frame < 90; ++frame) {  // held for 1.5 s
+        fx.Step(1);
+        if (frame >= 30) lowest = std::min(lowest, r.GetRB()->rotation());
+    }
+    // Tilted nose-up for real, the rear wheel still on the road, and no ground lost to
+    // riding upright for the same time (4.5 units at 3 units per second).
+    EXPECT_GT(lowest, 55.0f);
+    EXPECT_LT(r.GetRB()->rotation(), 61.0f);
+    EXPECT_NEAR(r.wheelRB->position().y, 100.0f + 0.28f, 0.06f);
+    EXPECT_GT(r.BodyPosition().x - x0, 4.2f);
+    // The rider holds on: the torso keeps its place on the tilted bike.
+    EXPECT_NEAR(torsoToGrip(), upright, 0.05f);
+    r.ReleaseDuck();
+    fx.StepSeconds(0.5);
+    EXPECT_NEAR(r.GetRB()->rotation(), 0.0f, 1.0f);
+    EXPECT_NEAR(r.BodyPosition().y, 100.05f, 0.05f);
 }
