@@ -211,6 +211,8 @@ protected:
     void ShowFloatingText(const std::string& text, engine::Color color);
     void ShowFloatingNumber(int value, engine::Color color);
     void PlayEffectAt(int index, engine::Vector3 pos);
+    // A wheel rests on a track tagged "Ground", on the flat or on any slope a track has.
+    bool IsWheelOnGround() const;
     // Turns the bike, and what is fastened to it, to `degrees` (see the drive).
     void RotateBodyTo(float degrees);
     static void PlayIfPresent(engine::ParticleSystem* ps);

@@ -69,6 +69,39 @@ void BikeControllerAbstract::RotateBodyTo(float degrees) {
 
 // --- the drive ----------------------------------------------------------------------
 
+namespace {
+
+// The steepest track a landing is found on (tracks go up to 45 degrees), and how far
+// above the track a wheel's rim may be to count as down.
+constexpr float kSteepestLanding = 50.0f;
+constexpr float kLandingReach = 0.1f;
+
+}  // namespace
+
+// The landing probe. The bike stays level on a slope, so it rests on one wheel well away
+// from its middle, higher above the track the steeper the slope: a ray under the middle
+// misses it. The probe looks down from each wheel's axle instead and measures square to
+// the surface it finds, so a wheel resting on a 45 degree climb counts as down exactly
+// as one on the flat.
+bool BikeControllerAbstract::IsWheelOnGround() const {
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const Vector2 direction = down.xy().Normalized();
+    const float length = (parts.wheelRadius + kLandingReach) / std::cos(kSteepestLanding * Mathf::Deg2Rad);
+    const float angle = bikeTransform->rotation() * Mathf::Deg2Rad;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const Vector2 at = bikeTransform->position().xy();
+    for (const Vector2 axle : {parts.rearAxle, parts.frontAxle}) {
+        const Vector2 from = at + Vector2{c * axle.x - s * axle.y, s * axle.x + c * axle.y};
+        const engine::RaycastHit2D hit = physics->Raycast(from, direction, length, groundMask);
+        if (!hit || !hit.collider->gameObject()->CompareTag("Ground")) continue;
+        if (Vector2::Angle(hit.normal, -direction) > kSteepestLanding) continue;  // a wall, not a track
+        const float gap = hit.distance * std::fabs(Vector2::Dot(direction, hit.normal)) - parts.wheelRadius;
+        if (gap <= kLandingReach) return true;
+    }
+    return false;
+}
+
 void BikeControllerAbstract::FixedUpdate() { DriveStep(time().deltaTime); }
 
 void BikeControllerAbstract::DriveStep(float dt) {
@@ -124,10 +157,7 @@ void BikeControllerAbstract::DriveStep(float dt) {
         if (groundTime > 0.0f) {
             groundTime -= dt;
         } else {
-            auto* physics = scene().GetSystem<engine::PhysicsWorld>();
-            const engine::RaycastHit2D hit =
-                physics->Raycast(BodyPosition().xy(), down.xy(), 0.15f, groundMask);
-            if (hit && hit.collider->gameObject()->CompareTag("Ground")) {
+            if (IsWheelOnGround()) {
                 isGround = true;
                 isBreaking = isGoingBackward = isPressingBreak = false;
                 rb->gravityScale = 1.0f;

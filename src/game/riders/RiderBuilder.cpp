@@ -212,6 +212,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     named.bike = &bike->transform();
     named.rearAxle = kRearAxle + kArt;
     named.frontAxle = kFrontAxle + kArt;
+    named.wheelRadius = kWheelRadius;
     bike->tag = side;
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);

@@ -50,6 +50,7 @@ struct RiderParts {
     // stays on the ground.
     engine::Vector2 rearAxle{-0.55f, 0.23f};
     engine::Vector2 frontAxle{0.55f, 0.23f};
+    float wheelRadius = 0.28f;
     // The block of ice shown while frozen.
     engine::GameObject* iceBlock = nullptr;
 

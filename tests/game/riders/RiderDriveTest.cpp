@@ -368,3 +368,32 @@ TEST_F(RaceTest, ADuckTiltsTheBikeItselfAndKeepsItsPace) {
     EXPECT_NEAR(r.GetRB()->rotation(), 0.0f, 1.0f);
     EXPECT_NEAR(r.BodyPosition().y, 100.05f, 0.05f);
 }
+
+TEST_F(RaceTest, LandingIsFoundOnEverySlopeATrackCanHave) {
+    PlayerController& r = p();
+    for (float slope : {0.0f, 10.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 45.0f}) {
+        for (float dir : {1.0f, -1.0f}) {
+            SCOPED_TRACE(std::string(dir > 0 ? "climb " : "descent ") + std::to_string(slope));
+            const float rise = dir * std::tan(slope * 3.14159265f / 180.0f);
+            engine::GameObject* g = Ground({{-50, 100}, {0, 100}, {60, 100 + 60 * rise}});
+            fx.Step(1);
+            r.SetUp({6.0f, 100.0f + 6.0f * rise + 0.6f, 0.0f}, "Enemy");
+            r.Ready();
+            // Dropped onto the slope it finds its footing; it jumps and lands on the slope
+            // ahead of it.
+            EXPECT_TRUE(fx.StepUntil([&] { return r.isGround; }, 120));
+            if (r.isGround) {
+                fx.StepSeconds(0.3);
+                r.Jump();
+                EXPECT_TRUE(fx.StepUntil([&] { return r.isGround; }, 150));
+                EXPECT_FLOAT_EQ(r.GetRB()->gravityScale, 1.0f);
+                const float x = r.BodyPosition().x;
+                EXPECT_NEAR(r.BodyPosition().y, 100.0f + x * rise, 0.8f);  // on the slope, not above it
+                r.Jump();
+                EXPECT_FALSE(r.isGround);
+                EXPECT_FLOAT_EQ(r.GetRB()->velocity().y, r.jumpPower);
+            }
+            fx.scene().DestroyImmediate(g);
+        }
+    }
+}
