@@ -170,7 +170,7 @@ void BotController::Update() {
     }
 
     if (d > 10.5f) {
-        checkTimer = checkTimer2 = checkTimer3 = 0.1f;
+        LookAgainSoon();
         StartSequence(DoKickStart(true));
     }
 
@@ -270,6 +270,19 @@ void BotController::CheckFront() {
     }
 }
 
+void BotController::LookAgainSoon() {
+    checkTimer = checkTimer2 = 0.1f;
+    ShortenStuckCheck(0.1f);
+}
+
+// The stuck check compares the bike with where it stood at the last check. Brought
+// forward, it would compare two places a fraction of a second apart, and a slow climber
+// would look stuck: the place is forgotten, so that check only takes a new one.
+void BotController::ShortenStuckCheck(float seconds) {
+    checkTimer3 = seconds;
+    lastPos = {-1000.0f, 0.0f, 0.0f};
+}
+
 void BotController::CheckStuck() {
     if (slowRatio < 0.1f) return;
     if (checkTimer3 > 0.0f) {
@@ -318,7 +331,7 @@ bool BotController::FindNearestPoint() {
 // --- kick-starts ---------------------------------------------------------------------------
 
 void BotController::KickStart(bool justCatchUp) {
-    checkTimer = checkTimer2 = checkTimer3 = 0.1f;
+    LookAgainSoon();
     StartSequence(DoKickStart(justCatchUp));
 }
 
@@ -511,7 +524,8 @@ Sequence BotController::DoWaitForPlayer() {
         DoneBreaking();
         SpeedUp();
     }
-    checkTimer = checkTimer2 = checkTimer3 = 1.0f;
+    checkTimer = checkTimer2 = 1.0f;
+    ShortenStuckCheck(1.0f);
     overwriteAction = false;
 }
 

@@ -77,6 +77,9 @@ protected:
 
 private:
     void SetUpCommon(engine::Vector3 initPos, const std::string& targetTag, bool boss);
+    // The three checks look again in 0.1 s (kick-starts).
+    void LookAgainSoon();
+    void ShortenStuckCheck(float seconds);
     engine::Vector3 PlayerBodyPosition() const;
     engine::Sequence DoKickStart(bool justCatchUp);
     engine::Sequence DoKickStartTutorial();

@@ -390,3 +390,25 @@ TEST_F(BotTest, ABotBackFromThePoolRidesInTheRidingPose) {
     }
     EXPECT_NEAR(bot->GetRB()->rotation(), 0.0f, 1.0f);
 }
+
+TEST_F(BotTest, ACatchUpKickDoesNotTakeASlowClimberForStuck) {
+    Ground({{-50, 100}, {400, 100}});
+    PlayerController::Instance->isActive = false;
+    Place(0.0f, 3.0f);
+    bot->Clear();
+    bot->config.distanceFromPlayerToThrottle = 1000.0f;
+    // Crawling forward at 1 unit per second, as up a steep climb.
+    bot->accelerationVel = 0.0f;
+    bot->velocity.x = 1.0f;
+    bot->checkTimer3 = 0.0f;
+    fx.Step(1);  // the stuck check has just looked: it remembers where the bot is
+    ASSERT_FLOAT_EQ(bot->checkTimer3, 1.0f);
+    const int rescues = bot->rescues;
+    PlayerController::Instance->SetPosition({bot->BodyPosition().x + 12.0f, 100.05f, 0.0f});
+    fx.Step(1);
+    ASSERT_TRUE(bot->overwriteAction);  // the catch-up kick is on
+    bot->accelerationVel = 0.0f;
+    fx.StepSeconds(0.6);
+    EXPECT_EQ(bot->rescues, rescues);
+    EXPECT_TRUE(bot->overwriteAction);  // and still on
+}
