@@ -205,6 +205,8 @@ protected:
     bool IsBossRider() const;
     void StartShake();
     engine::Sequence DoNitroBoost();
+    void EndNitro();
+    void StopAllSequencesAndUndoThem();
     engine::Sequence OnShaking();
     void DelayExplode();
     void StatusCountdowns(float dt);

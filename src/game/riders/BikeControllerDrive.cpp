@@ -285,6 +285,10 @@ Sequence BikeControllerAbstract::DoNitroBoost() {
     PlaySFX(flashBoost);
     PlaySFX(flashCharge);
     co_await Seconds(2.0);
+    EndNitro();
+}
+
+void BikeControllerAbstract::EndNitro() {
     isHoldingThrottle = false;
     slowRatio = 1.0f;
     isNitroing = false;
@@ -294,6 +298,16 @@ Sequence BikeControllerAbstract::DoNitroBoost() {
         trail->emitting = false;
         StopIfPresent(smokePS);
     }
+}
+
+// A sequence stopped half way leaves behind whatever it had set and meant to undo at its
+// end: a knock-back would leave the drive switched off (the bike glides on at the speed
+// of the blow), a nitro the doubled top speed, a shake the bike tipped.
+void BikeControllerAbstract::StopAllSequencesAndUndoThem() {
+    StopAllSequences();
+    isKnockingBack = false;
+    if (isNitroing) EndNitro();
+    bonusShakeRotation = 0.0f;
 }
 
 void BikeControllerAbstract::StartShake() { StartSequence(OnShaking()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -58,11 +59,18 @@ void BotController::Configure(const BotDifficulty& difficulty) {
 
 void BotController::Clear() {
     checkTimer = checkTimer2 = checkTimer3 = 1.0f;
-    isGettingAway = overwriteAction = haveTrail = isDodging = false;
+    isGettingAway = overwriteAction = isDodging = false;
+    // The boss's boosts always leave a trail, a rescued boss's too.
+    haveTrail = isBoss;
     throttleValue = 0.0f;
     decisionTimer = delayShotTimer = delayShotTimer2 = 0.0f;
     lastPos = {-1000.0f, 0.0f, 0.0f};
-    StopAllSequences();
+    StopAllSequencesAndUndoThem();
+    // A duck or a brake the stopped manoeuvre would have let go of.
+    CancelInvoke("DelayReleaseDodge");
+    CancelInvoke("DelayReleaseDodge2");
+    rotation = 0.0f;
+    if (isPressingBreak || isBreaking || isGoingBackward) DoneBreaking();
 }
 
 void BotController::SetUp(Vector3 initPos, const std::string& targetTag) {
@@ -169,10 +177,7 @@ void BotController::Update() {
         decisionTimer = 0.0f;
     }
 
-    if (d > 10.5f) {
-        LookAgainSoon();
-        StartSequence(DoKickStart(true));
-    }
+    if (d > 10.5f) StartKick(DoKickStart(true));
 
     if (d > config.distanceFromPlayerToThrottle && !isThrottling && throttleValue > maxThrottleValue / 1.3f) {
         SpeedUp();
@@ -313,7 +318,8 @@ bool BotController::FindNearestPoint() {
     while (probe.x <= limit) {
         const engine::RaycastHit2D hit = physics->Raycast(probe, {0.0f, -1.0f}, 14.0f, searchMask);
         probe.x += 1.0f;
-        if (hit && !hit.collider->gameObject()->CompareTag("Trap")) {
+        // Only bare ground: a trap ("Trap", "LaserTrap", "Thorn") is no place to be put.
+        if (hit && hit.collider->gameObject()->CompareTag("Ground")) {
             const Vector3 at{hit.point.x, hit.point.y + 0.2f, 0.0f};
             SetPosition(at);
             ++rescues;
@@ -330,12 +336,20 @@ bool BotController::FindNearestPoint() {
 
 // --- kick-starts ---------------------------------------------------------------------------
 
-void BotController::KickStart(bool justCatchUp) {
-    LookAgainSoon();
-    StartSequence(DoKickStart(justCatchUp));
+void BotController::KickStart(bool justCatchUp) { StartKick(DoKickStart(justCatchUp)); }
+
+void BotController::KickStartTutorial() {
+    if (!IsSequenceRunning(kick)) kick = StartSequence(DoKickStartTutorial());
 }
 
-void BotController::KickStartTutorial() { StartSequence(DoKickStartTutorial()); }
+// One kick at a time. A second one started while the first runs (another manoeuvre handed
+// control back in between) would take the first one's borrowed boost ratio and gas use
+// for the bot's own and hand those back at its end: the bot would keep them for good.
+void BotController::StartKick(Sequence sequence) {
+    if (IsSequenceRunning(kick)) return;
+    LookAgainSoon();
+    kick = StartSequence(std::move(sequence));
+}
 
 namespace {
 

@@ -49,6 +49,8 @@ public:
     // Times the stuck check moved this bot on, and times it found nowhere to go.
     int rescues = 0;
     int failedRescues = 0;
+    // The kick-start running, if any.
+    engine::SequenceHandle kick;
 
     void Configure(const BotDifficulty& difficulty);
     void SetUp(engine::Vector3 initPos, const std::string& targetTag) override;
@@ -79,6 +81,7 @@ private:
     void SetUpCommon(engine::Vector3 initPos, const std::string& targetTag, bool boss);
     // The three checks look again in 0.1 s (kick-starts).
     void LookAgainSoon();
+    void StartKick(engine::Sequence sequence);
     void ShortenStuckCheck(float seconds);
     engine::Vector3 PlayerBodyPosition() const;
     engine::Sequence DoKickStart(bool justCatchUp);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/TrailRenderer.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/combat/Sentry.hpp"
 #include "game/combat/SwingThornTrap.hpp"
@@ -85,6 +88,7 @@ protected:
     GameFixture fx;
     ArenaLevelMap* arena = nullptr;
     BotController* bot = nullptr;
+    engine::GameObject* trap = nullptr;  // a case's trap, taken away after it
 };
 
 }  // namespace
@@ -411,4 +415,122 @@ TEST_F(BotTest, ACatchUpKickDoesNotTakeASlowClimberForStuck) {
     fx.StepSeconds(0.6);
     EXPECT_EQ(bot->rescues, rescues);
     EXPECT_TRUE(bot->overwriteAction);  // and still on
+}
+
+TEST_F(BotTest, ClearUndoesWhatTheSequencesItStopsWereDoing) {
+    Ground({{-50, 100}, {400, 100}});
+    PlayerController::Instance->isActive = false;
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"a knock-back", [this] { bot->OnKnockBack(true); }},
+        {"a duck under a blade",
+         [this] {
+             bot->checkTimer = 0.0f;
+             trap = Tagged("Trap", {bot->BodyPosition().x + 2.5f, 101.25f}, {0.4f, 0.4f});
+             fx.StepUntil([&] { return bot->isDodging; }, 120);
+         }},
+        {"a nitro boost", [this] { bot->UseBooster(5); }},
+        {"a hit shake", [this] { bot->OnDamaged(nullptr, nullptr, 1.0f, false, false, false); }},
+        {"a jump then brake after a hit",
+         [this] {
+             auto* gun = fx.scene().CreateObject("Gun")->AddComponent<CountingWeapon>();
+             bot->AttachWeapon(gun);
+             bot->config.changeToJumpWhenHit_Weaponized = 0.0f;
+             bot->config.changeToBreakJumpWhenHit_Weaponized = 1.0f;
+             bot->OnDamaged(nullptr, nullptr, 1.0f, false, false, false);
+             fx.StepUntil([&] { return bot->isPressingBreak; }, 60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(0.0f, 3.0f);
+        bot->Clear();
+        bot->config.distanceFromPlayerToThrottle = 1000.0f;
+        fx.StepSeconds(1.0);
+        c.start();
+        fx.Step(3);
+        bot->Clear();
+        if (trap != nullptr) {
+            fx.scene().DestroyImmediate(trap);
+            trap = nullptr;
+        }
+        bot->checkTimer = 10.0f;
+        fx.StepSeconds(1.5);
+        // Riding on as before: upright, at the drive's own speed (boosted or not), nothing held.
+        EXPECT_FALSE(bot->isKnockingBack);
+        EXPECT_FALSE(bot->isNitroing);
+        EXPECT_FALSE(bot->isPressingBreak);
+        EXPECT_FLOAT_EQ(bot->rotation, 0.0f);
+        EXPECT_FLOAT_EQ(bot->bonusShakeRotation, 0.0f);
+        EXPECT_FLOAT_EQ(bot->slowRatio, 1.0f);
+        EXPECT_NEAR(bot->GetRB()->rotation(), 0.0f, 1.0f);
+        EXPECT_GT(bot->GetRB()->velocity().x, bot->maxSpeed - 0.2f);
+        EXPECT_LT(bot->GetRB()->velocity().x, bot->maxSpeed * bot->maxThrottleRatio + 0.2f);
+    }
+}
+
+TEST_F(BotTest, KicksNeverOverlapSoNoneKeepsWhatAnotherBorrowed) {
+    Ground({{-50, 100}, {400, 100}});
+    const float ratio = bot->config.maxThrottleRatio;
+    const float consume = bot->throttleConsumeValue;
+    PlayerController::Instance->isActive = false;
+    Place(0.0f, 40.0f);  // far behind: a long catch-up kick
+    ASSERT_TRUE(bot->overwriteAction);
+    // A sentry hit mid-kick: the escape ends 2 s later and hands control back while the
+    // kick still runs, so the loop sees the player far ahead again.
+    auto* sentry = fx.scene().CreateObject("Sentry")->AddComponent<Sentry>();
+    bot->OnDamaged(sentry, nullptr, 1.0f, false, false, false);
+    fx.StepSeconds(2.5);
+    // The player waits just ahead: every kick ends.
+    PlayerController::Instance->SetPosition({bot->BodyPosition().x + 1.0f, 100.05f, 0.0f});
+    ASSERT_TRUE(fx.StepUntil([&] { return !bot->overwriteAction; }, 60 * 5));
+    fx.Step(2);
+    EXPECT_FLOAT_EQ(bot->maxThrottleRatio, ratio);
+    EXPECT_FLOAT_EQ(bot->throttleConsumeValue, consume);
+}
+
+TEST_F(BotTest, AStuckBotIsNeverMovedOntoATrap) {
+    for (const char* tag : {"Trap", "LaserTrap", "Thorn"}) {
+        SCOPED_TRACE(tag);
+        engine::GameObject* ground = Ground({{-50, 100}, {60, 100}});
+        fx.Step(1);
+        PlayerController::Instance->isActive = false;
+        Place(0.0f, 3.0f);
+        bot->Clear();
+        bot->config.distanceFromPlayerToThrottle = 1000.0f;
+        bot->maxSpeed = 0.0f;      // going nowhere
+        bot->checkTimer = 100.0f;  // and not reacting to the trap
+        // The trap lies on the ground just ahead, where the rescue looks first.
+        engine::GameObject* trap = Tagged(tag, {2.5f, 100.3f}, {3.0f, 0.6f});
+        const int rescues = bot->rescues;
+        ASSERT_TRUE(fx.StepUntil([&] { return bot->rescues > rescues; }, 60 * 3));
+        const engine::Vector3 at = bot->transform()->localPosition();
+        EXPECT_GT(at.x, 4.0f);             // past the trap's end
+        EXPECT_NEAR(at.y, 100.2f, 0.05f);  // on the ground
+        fx.scene().DestroyImmediate(trap);
+        fx.scene().DestroyImmediate(ground);
+    }
+}
+
+TEST_F(BotTest, ARescuedBossKeepsItsTrail) {
+    Ground({{-50, 100}, {2, 100}, {2, 106}, {3, 106}, {3, 100.5f}, {60, 100.5f}});
+    PlayerController::Instance->isActive = false;
+    bot->Configure(bot->config);
+    bot->SetUpBoss({0.0f, 100.05f, 0.0f}, "Player");
+    bot->Ready();
+    PlayerController::Instance->SetPosition({3.0f, 100.05f, 0.0f});
+    fx.Step(2);
+    ASSERT_TRUE(bot->haveTrail);
+    bot->config.distanceFromPlayerToThrottle = 1000.0f;
+    bot->maxSpeed = 0.0f;
+    const int rescues = bot->rescues;
+    ASSERT_TRUE(fx.StepUntil([&] { return bot->rescues > rescues; }, 60 * 3));
+    EXPECT_TRUE(bot->haveTrail);
+    bot->isGround = true;
+    bot->throttleValue = bot->maxThrottleValue;
+    bot->SpeedUp();
+    EXPECT_TRUE(bot->trail->emitting);
 }
