@@ -1,11 +1,25 @@
 #include "game/profile/CharacterProperties.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/Log.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/profile/UpgradeConfig.hpp"
 
 namespace game {
+
+namespace {
+
+// A level outside the table (a profile edited, or written by a version with longer
+// tables) counts as the nearest row: past the end is the last level, not no level at all.
+std::optional<UpgradeInfo> ByLevel(const UpgradeConfig* config, int row, int level) {
+    if (config == nullptr || config->GetMaxLevel(row) == 0) return std::nullopt;
+    return config->GetByLevel(row, std::clamp(level, 0, config->GetMaxLevel(row) - 1));
+}
+
+}  // namespace
 
 void CharacterProperties::Init() {
     levelOfHealth = PrefInfo::GetLevel("Health", 0);
@@ -26,17 +40,17 @@ void CharacterProperties::SetEquipment(const Equipment& equipment) {
 }
 
 int CharacterProperties::HealthByLevel() const {
-    const auto info = upgradeConfig != nullptr ? upgradeConfig->GetByLevel(0, levelOfHealth) : std::nullopt;
+    const auto info = ByLevel(upgradeConfig, 0, levelOfHealth);
     return info ? info->value : 0;
 }
 
 int CharacterProperties::DamageByLevel() const {
-    const auto info = upgradeConfig != nullptr ? upgradeConfig->GetByLevel(2, levelOfDamage) : std::nullopt;
+    const auto info = ByLevel(upgradeConfig, 2, levelOfDamage);
     return info ? info->value : 0;
 }
 
 float CharacterProperties::SpeedByLevel() const {
-    const auto info = upgradeConfig != nullptr ? upgradeConfig->GetByLevel(1, levelOfSpeed) : std::nullopt;
+    const auto info = ByLevel(upgradeConfig, 1, levelOfSpeed);
     return info ? static_cast<float>(info->value) / 10.0f : 0.0f;
 }
 

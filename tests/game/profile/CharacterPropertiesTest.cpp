@@ -79,3 +79,22 @@ TEST_F(CharacterPropertiesTest, UpgradeTableRowsAndTheirEnds) {
     EXPECT_EQ(config.GetByLevel(PropertiesType::Speed, 0).value, 30);
     EXPECT_THROW((void)config.GetByLevel(PropertiesType::Health, 3), std::out_of_range);
 }
+
+TEST_F(CharacterPropertiesTest, ALevelPastTheTableCountsAsTheLastRow) {
+    struct Case {
+        int level;
+        int health;
+        int damage;
+        float speed;
+    };
+    // The tables have 3, 2 and 2 rows; a profile can hold more (edited, or from a version
+    // with longer tables) or, damaged, less than nothing.
+    const Case cases[] = {{2, 160, 27, 3.5f}, {3, 160, 27, 3.5f}, {21, 160, 27, 3.5f}, {-1, 100, 20, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        props.levelOfHealth = props.levelOfDamage = props.levelOfSpeed = c.level;
+        EXPECT_EQ(props.healthTotal(), c.health);
+        EXPECT_EQ(props.damageTotal(), c.damage);
+        EXPECT_FLOAT_EQ(props.speedTotal(), c.speed);
+    }
+}
