@@ -79,7 +79,11 @@ void Autopilot::Update() {
         stuckTimer_ += dt;
     }
     bool jump = false;
-    if (player->isGround && cooldown_ <= 0.0f) jump = WantsJump() || stuckTimer_ > 0.8f;
+    if (player->isGround && cooldown_ <= 0.0f) {
+        const bool probe = !probe_.Repeats(scene().GetSystem<engine::PhysicsWorld>()->stepCount(),
+                                           player->BodyPosition().xy());
+        jump = (probe && WantsJump()) || stuckTimer_ > 0.8f;
+    }
     if (jump) {
         Hold(jump_, true);
         jumpHeld_ = true;

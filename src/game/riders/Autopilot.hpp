@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/input/ActionId.hpp"
+#include "game/riders/ProbeMemo.hpp"
 
 namespace engine {
 class Input;
@@ -32,6 +33,8 @@ private:
     float cooldown_ = 0.0f;
     float stuckTimer_ = 0.0f;
     float lastX_ = -1000.0f;
+    // The track probes run at most once per physics step.
+    ProbeMemo probe_;
 };
 
 }  // namespace game

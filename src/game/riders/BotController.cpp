@@ -219,7 +219,7 @@ void BotController::CheckFront() {
     const Vector3 pos = BodyPosition();
     if (checkTimer2 > 0.0f) {
         checkTimer2 -= time().deltaTime;
-    } else {
+    } else if (!groundProbe.Repeats(physics->stepCount(), pos.xy())) {
         const engine::RaycastHit2D a =
             physics->Raycast({pos.x + 1.0f, pos.y + 2.0f}, {0.0f, -1.0f}, 4.0f, groundMask);
         const engine::RaycastHit2D b =

@@ -5,6 +5,7 @@
 
 #include "game/riders/BikeControllerAbstract.hpp"
 #include "game/riders/BotDifficulty.hpp"
+#include "game/riders/ProbeMemo.hpp"
 
 namespace engine {
 class Collider2D;
@@ -49,6 +50,8 @@ public:
     // Times the stuck check moved this bot on, and times it found nowhere to go.
     int rescues = 0;
     int failedRescues = 0;
+    // The ground probe runs at most once per physics step.
+    ProbeMemo groundProbe;
     // The kick-start running, if any.
     engine::SequenceHandle kick;
 
