@@ -25,12 +25,16 @@ using engine::Seconds;
 using engine::Sequence;
 using engine::Vector2;
 
-// The bike's angle belongs to the code: the handle and the weapon holders welded to it
-// never turn by themselves, so nothing the track does can tip it. A tilt therefore turns
-// the bike together with everything fastened to it (the figure while it holds on), and
-// it turns about the wheel that stays on the ground: a nose-up tilt about the rear axle,
-// a nose-down one about the front axle. Turning about the middle would drive a wheel
-// into the track, and the contact would shove the bike flat and backwards.
+// The bike's angle belongs to the code. The handle and the weapon holders welded to the
+// bike never turn by themselves, so they keep its angle whatever the track does: a hard
+// landing may shove the bike askew for a step, and the weld pulls it back.
+//
+// A tilt the code asks for (a duck, the hit shake) therefore turns the handle and holders,
+// and with them the bike and everything fastened to it (the figure while it holds on),
+// about the wheel left on the ground: a nose-up tilt about the rear axle, a nose-down one
+// about the front axle. Turning about the middle would drive a wheel into the track, and
+// the contact would shove the bike flat and backwards. A bike that the track shoved
+// askew is only put back, on its own: the figure was not shoved with it.
 void BikeControllerAbstract::RotateBodyTo(float degrees) {
     // A body's angle as it stands: a teleport its transform holds but the body has not had
     // yet, on the winding the body has (a figure part that rolled over once is 360 degrees
@@ -40,31 +44,37 @@ void BikeControllerAbstract::RotateBodyTo(float degrees) {
         const float wound = body->rotation();
         return wound + Mathf::DeltaAngle(wound, body->transform()->rotation());
     };
-    const float current = angleOf(rb);
-    const float turn = Mathf::DeltaAngle(current, degrees);
-    if (std::fabs(turn) < 1e-4f) return;
-    const float bikeAngle = current + turn;
-    const Vector2 axle = current + turn * 0.5f >= 0.0f ? parts.rearAxle : parts.frontAxle;
-    auto rotate = [](Vector2 v, float angle) {
-        const float a = angle * Mathf::Deg2Rad;
-        const float c = std::cos(a);
-        const float s = std::sin(a);
-        return Vector2{c * v.x - s * v.y, s * v.x + c * v.y};
+    auto turnTo = [&](engine::Rigidbody2D* body, float angle) {
+        const float now = angleOf(body);
+        body->SetRotation(now + Mathf::DeltaAngle(now, angle));
     };
-    const Vector2 pivot = bikeTransform->position().xy() + rotate(axle, current);
-    auto carry = [&](engine::Rigidbody2D* body, bool welded) {
-        const float angle = angleOf(body);
-        body->SetPosition(pivot + rotate(body->transform()->position().xy() - pivot, turn));
-        // What is welded on takes the bike's angle itself, so no error builds up between them.
-        body->SetRotation(welded ? angle + Mathf::DeltaAngle(angle, bikeAngle) : angle + turn);
-    };
-    carry(rb, true);
-    for (engine::Rigidbody2D* body : weldedBodies) carry(body, true);
-    if (wheelRB != nullptr) carry(wheelRB, false);
-    const bool holdsOn = attachedParts[0] != nullptr && attachedParts[0]->isJointActive();
-    if (holdsOn) {
-        for (engine::Rigidbody2D* body : figureBodies) carry(body, false);
+    engine::Rigidbody2D* keeper = weldedBodies.empty() ? rb : weldedBodies.front();
+    const float held = angleOf(keeper);
+    const float turn = Mathf::DeltaAngle(held, degrees);
+    if (std::fabs(turn) >= 1e-4f) {
+        const Vector2 axle = held + turn * 0.5f >= 0.0f ? parts.rearAxle : parts.frontAxle;
+        auto rotate = [](Vector2 v, float angle) {
+            const float a = angle * Mathf::Deg2Rad;
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            return Vector2{c * v.x - s * v.y, s * v.x + c * v.y};
+        };
+        const Vector2 pivot = bikeTransform->position().xy() + rotate(axle, angleOf(rb));
+        auto carry = [&](engine::Rigidbody2D* body) {
+            const float angle = angleOf(body);
+            body->SetPosition(pivot + rotate(body->transform()->position().xy() - pivot, turn));
+            body->SetRotation(angle + turn);
+        };
+        carry(rb);
+        for (engine::Rigidbody2D* body : weldedBodies) carry(body);
+        if (wheelRB != nullptr) carry(wheelRB);
+        const bool holdsOn = attachedParts[0] != nullptr && attachedParts[0]->isJointActive();
+        if (holdsOn) {
+            for (engine::Rigidbody2D* body : figureBodies) carry(body);
+        }
+        for (engine::Rigidbody2D* body : weldedBodies) turnTo(body, degrees);
     }
+    if (std::fabs(Mathf::DeltaAngle(angleOf(rb), degrees)) >= 1e-4f) turnTo(rb, degrees);
 }
 
 // --- the drive ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Mathf.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -18,6 +19,7 @@
 #include "support/GameFixture.hpp"
 
 using namespace game;
+using engine::Mathf;
 using testing_support::GameFixture;
 
 namespace {
@@ -371,6 +373,7 @@ TEST_F(RaceTest, ADuckTiltsTheBikeItselfAndKeepsItsPace) {
 
 TEST_F(RaceTest, LandingIsFoundOnEverySlopeATrackCanHave) {
     PlayerController& r = p();
+    const float seated = Mathf::DeltaAngle(r.GetRB()->rotation(), r.GetStickmanRB()->rotation());
     for (float slope : {0.0f, 10.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 45.0f}) {
         for (float dir : {1.0f, -1.0f}) {
             SCOPED_TRACE(std::string(dir > 0 ? "climb " : "descent ") + std::to_string(slope));
@@ -389,6 +392,11 @@ TEST_F(RaceTest, LandingIsFoundOnEverySlopeATrackCanHave) {
                 EXPECT_FLOAT_EQ(r.GetRB()->gravityScale, 1.0f);
                 const float x = r.BodyPosition().x;
                 EXPECT_NEAR(r.BodyPosition().y, 100.0f + x * rise, 0.8f);  // on the slope, not above it
+                // The bike rides on level and the rider stays seated, whatever the landing did.
+                fx.StepSeconds(0.5);
+                EXPECT_NEAR(r.GetRB()->rotation(), 0.0f, 1.0f);
+                EXPECT_NEAR(Mathf::DeltaAngle(r.GetRB()->rotation(), r.GetStickmanRB()->rotation()), seated,
+                            25.0f);
                 r.Jump();
                 EXPECT_FALSE(r.isGround);
                 EXPECT_FLOAT_EQ(r.GetRB()->velocity().y, r.jumpPower);
