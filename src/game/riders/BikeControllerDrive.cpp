@@ -74,7 +74,8 @@ void BikeControllerAbstract::RotateBodyTo(float degrees) {
         }
         for (engine::Rigidbody2D* body : weldedBodies) turnTo(body, degrees);
     }
-    if (std::fabs(Mathf::DeltaAngle(angleOf(rb), degrees)) >= 1e-4f) turnTo(rb, degrees);
+    // Every step, as the handle holds it: the bike itself is never wound round.
+    rb->SetRotation(degrees);
 }
 
 // --- the drive ----------------------------------------------------------------------
