@@ -6,7 +6,7 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/content/JsonLoad.hpp"
 #include "engine/render/ParticlePreset.hpp"
-#include "engine/render/SpriteLoader.hpp"
+#include "game/app/SkinCatalogue.hpp"
 
 namespace game {
 
@@ -57,73 +57,9 @@ engine::Result<T> Load(const std::string& dir, const char* file, Fn&& fn) {
 }  // namespace
 
 Config ContentLoader::ParseDifficulty(const JsonReader& root) {
-    root.ExpectOnlyKeys({"difficulties"});
-    Config config;
-    const JsonReader rows = root.ReqArray("difficulties", 1);
-    for (size_t i = 0; i < rows.Size(); ++i) {
-        const JsonReader r = rows.Index(i);
-        r.ExpectOnlyKeys({"baseDamage",
-                          "maxHealth",
-                          "targetPlayerPriority",
-                          "distanceToShootMin",
-                          "distanceToShootMax",
-                          "delayBetweenShot",
-                          "decisionTime",
-                          "distanceFromPlayerToThrottle",
-                          "distanceFromPlayerToReleaseThrottle",
-                          "changeToThrottleWhenFullGas",
-                          "changeToJumpWhenHit_Weaponized",
-                          "changeToBreakJumpWhenHit_Weaponized",
-                          "changeToThrottleWhenhit_Weaponized",
-                          "changeToJumpWhenHit_NoWeaponized",
-                          "changeToThrottle_NoWeaponized",
-                          "changeToComeBackToPlayer",
-                          "maxThrottleRatio",
-                          "acceleratorVel",
-                          "maxSpeed",
-                          "isWeaponReady",
-                          "chaseMaxThrottleRatio",
-                          "chaseThrottleConsumeRate",
-                          "chaseDistance",
-                          "icon"});
-        BotDifficulty d;
-        d.level = static_cast<int>(i);
-        d.baseDamage = r.Opt<float>("baseDamage", d.baseDamage);
-        d.maxHealth = r.OptInRange<int>("maxHealth", d.maxHealth, 1, 100000);
-        d.targetPlayerPriority = r.Opt<int>("targetPlayerPriority", d.targetPlayerPriority);
-        d.distanceToShootMin = r.Opt<float>("distanceToShootMin", d.distanceToShootMin);
-        d.distanceToShootMax = r.Opt<float>("distanceToShootMax", d.distanceToShootMax);
-        d.delayBetweenShot = r.Opt<float>("delayBetweenShot", d.delayBetweenShot);
-        d.decisionTime = r.Opt<float>("decisionTime", d.decisionTime);
-        d.distanceFromPlayerToThrottle =
-            r.Opt<float>("distanceFromPlayerToThrottle", d.distanceFromPlayerToThrottle);
-        d.distanceFromPlayerToReleaseThrottle =
-            r.Opt<float>("distanceFromPlayerToReleaseThrottle", d.distanceFromPlayerToReleaseThrottle);
-        d.changeToThrottleWhenFullGas =
-            r.Opt<float>("changeToThrottleWhenFullGas", d.changeToThrottleWhenFullGas);
-        d.changeToJumpWhenHit_Weaponized =
-            r.Opt<float>("changeToJumpWhenHit_Weaponized", d.changeToJumpWhenHit_Weaponized);
-        d.changeToBreakJumpWhenHit_Weaponized =
-            r.Opt<float>("changeToBreakJumpWhenHit_Weaponized", d.changeToBreakJumpWhenHit_Weaponized);
-        d.changeToThrottleWhenhit_Weaponized =
-            r.Opt<float>("changeToThrottleWhenhit_Weaponized", d.changeToThrottleWhenhit_Weaponized);
-        d.changeToJumpWhenHit_NoWeaponized =
-            r.Opt<float>("changeToJumpWhenHit_NoWeaponized", d.changeToJumpWhenHit_NoWeaponized);
-        d.changeToThrottle_NoWeaponized =
-            r.Opt<float>("changeToThrottle_NoWeaponized", d.changeToThrottle_NoWeaponized);
-        d.changeToComeBackToPlayer = r.Opt<float>("changeToComeBackToPlayer", d.changeToComeBackToPlayer);
-        d.maxThrottleRatio = r.OptInRange<float>("maxThrottleRatio", d.maxThrottleRatio, 1.0f, 5.0f);
-        d.acceleratorVel = r.OptInRange<float>("acceleratorVel", d.acceleratorVel, 1.0f, 2000.0f);
-        d.maxSpeed = r.OptInRange<float>("maxSpeed", d.maxSpeed, 0.1f, 50.0f);
-        d.isWeaponReady = r.Opt<bool>("isWeaponReady", d.isWeaponReady);
-        // The start kick divides the gas use by its rate and boosts at its ratio:
-        // a record that leaves them at 0 would stall every spawned bot.
-        d.chaseMaxThrottleRatio = r.ReqInRange<float>("chaseMaxThrottleRatio", 1.0f, 5.0f);
-        d.chaseThrottleConsumeRate = r.ReqInRange<float>("chaseThrottleConsumeRate", 0.1f, 100.0f);
-        d.chaseDistance = r.Req<float>("chaseDistance");
-        d.icon = r.Opt<std::string>("icon", "");
-        config.difficulties.push_back(d);
-    }
+    Config config = Config::Fields().Read(root);
+    for (size_t i = 0; i < config.difficulties.size(); ++i)
+        config.difficulties[i].level = static_cast<int>(i);
     return config;
 }
 
@@ -178,32 +114,7 @@ void ContentLoader::ParseEquipment(const JsonReader& root, GameContent& out) {
     }
 }
 
-void ContentLoader::ParseTuning(const JsonReader& root, GameContent& out) {
-    root.ExpectOnlyKeys({"gravity", "rider", "camera"});
-    out.gravity = root.ReqInRange<float>("gravity", 1.0f, 1000.0f);
-    const JsonReader r = root.ReqObject("rider");
-    r.ExpectOnlyKeys({"jumpPower", "maxBreakingSpeed", "maxThrottleValue", "throttleConsumeValue",
-                      "throttleRefillDelayTime", "shieldDuration", "boosterGasAmount", "boosterShieldTime",
-                      "bikeMass", "wheelMass", "figureMass", "wheelFriction"});
-    GameContent::RiderTuning& t = out.rider;
-    t.jumpPower = r.ReqInRange<float>("jumpPower", 0.1f, 200.0f);
-    t.maxBreakingSpeed = r.ReqInRange<float>("maxBreakingSpeed", 0.0f, 100.0f);
-    t.maxThrottleValue = r.ReqInRange<float>("maxThrottleValue", 0.01f, 100.0f);
-    t.throttleConsumeValue = r.ReqInRange<float>("throttleConsumeValue", 0.0f, 100.0f);
-    t.throttleRefillDelayTime = r.ReqInRange<float>("throttleRefillDelayTime", 0.0f, 100.0f);
-    t.shieldDuration = r.ReqInRange<float>("shieldDuration", 0.0f, 100.0f);
-    t.boosterGasAmount = r.ReqInRange<float>("boosterGasAmount", 0.0f, 100.0f);
-    t.boosterShieldTime = r.ReqInRange<float>("boosterShieldTime", 0.0f, 100.0f);
-    t.bikeMass = r.ReqInRange<float>("bikeMass", 0.01f, 10000.0f);
-    t.wheelMass = r.ReqInRange<float>("wheelMass", 0.01f, 10000.0f);
-    t.figureMass = r.ReqInRange<float>("figureMass", 0.01f, 10000.0f);
-    t.wheelFriction = r.ReqInRange<float>("wheelFriction", 0.0f, 10.0f);
-    const JsonReader c = root.ReqObject("camera");
-    c.ExpectOnlyKeys({"offset", "defaultCamSize"});
-    const auto offset = c.ReqVec2("offset");
-    out.cameraOffset = {offset[0], offset[1]};
-    out.cameraSize = c.ReqInRange<float>("defaultCamSize", 1.0f, 50.0f);
-}
+GameTuning ContentLoader::ParseTuning(const JsonReader& root) { return GameTuning::Fields().Read(root); }
 
 std::vector<GameContent::Chapter> ContentLoader::ParseChapters(const JsonReader& root) {
     root.ExpectOnlyKeys({"chapters"});
@@ -227,25 +138,8 @@ std::vector<GameContent::Chapter> ContentLoader::ParseChapters(const JsonReader&
     return chapters;
 }
 
-std::vector<GameContent::SkinSet> ContentLoader::ParseSkins(const JsonReader& root) {
-    root.ExpectOnlyKeys({"sets"});
-    std::vector<GameContent::SkinSet> sets;
-    const JsonReader list = root.ReqArray("sets", 1);
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const JsonReader s = list.Index(i);
-        s.ExpectOnlyKeys({"name", "head", "body", "arm", "hand", "leg", "foot", "bike"});
-        GameContent::SkinSet set;
-        set.name = s.Req<std::string>("name");
-        set.head = engine::SpriteLoader::Parse(s.Child("head"));
-        set.body = engine::SpriteLoader::Parse(s.Child("body"));
-        set.arm = engine::SpriteLoader::Parse(s.Child("arm"));
-        set.hand = engine::SpriteLoader::Parse(s.Child("hand"));
-        set.leg = engine::SpriteLoader::Parse(s.Child("leg"));
-        set.foot = engine::SpriteLoader::Parse(s.Child("foot"));
-        set.bike = engine::SpriteLoader::Parse(s.Child("bike"));
-        sets.push_back(std::move(set));
-    }
-    return sets;
+std::vector<SkinSet> ContentLoader::ParseSkins(const JsonReader& root) {
+    return SkinCatalogue::Fields().Read(root).sets;
 }
 
 std::filesystem::path ContentLoader::SpeechDirFor(const std::string& contentDir) {
@@ -293,30 +187,18 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     content.equipment = std::move(equipment.value().equipment);
     content.sets = std::move(equipment.value().sets);
 
-    struct Tuning {
-        float gravity;
-        GameContent::RiderTuning rider;
-        engine::Vector2 offset;
-        float size;
-    };
-    auto tuning = Load<Tuning>(contentDir, "tuning.json", [](const JsonReader& r) {
-        GameContent scratch;
-        ParseTuning(r, scratch);
-        return Tuning{scratch.gravity, scratch.rider, scratch.cameraOffset, scratch.cameraSize};
-    });
+    auto tuning =
+        Load<GameTuning>(contentDir, "tuning.json", [](const JsonReader& r) { return ParseTuning(r); });
     if (!tuning) return tuning.error();
-    content.gravity = tuning.value().gravity;
-    content.rider = tuning.value().rider;
-    content.cameraOffset = tuning.value().offset;
-    content.cameraSize = tuning.value().size;
+    content.tuning = std::move(tuning).value();
 
     auto chapters = Load<std::vector<GameContent::Chapter>>(
         contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
     if (!chapters) return chapters.error();
     content.chapters = std::move(chapters).value();
 
-    auto skins = Load<std::vector<GameContent::SkinSet>>(contentDir, "skins.json",
-                                                         [](const JsonReader& r) { return ParseSkins(r); });
+    auto skins = Load<std::vector<SkinSet>>(contentDir, "skins.json",
+                                            [](const JsonReader& r) { return ParseSkins(r); });
     if (!skins) return skins.error();
     content.skins = std::move(skins).value();
 

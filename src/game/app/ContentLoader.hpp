@@ -24,9 +24,9 @@ public:
     static Config ParseDifficulty(const engine::JsonReader& root);
     static UpgradeConfig ParseUpgrades(const engine::JsonReader& root);
     static void ParseEquipment(const engine::JsonReader& root, GameContent& out);
-    static void ParseTuning(const engine::JsonReader& root, GameContent& out);
+    static GameTuning ParseTuning(const engine::JsonReader& root);
     static std::vector<GameContent::Chapter> ParseChapters(const engine::JsonReader& root);
-    static std::vector<GameContent::SkinSet> ParseSkins(const engine::JsonReader& root);
+    static std::vector<SkinSet> ParseSkins(const engine::JsonReader& root);
 };
 
 }  // namespace game

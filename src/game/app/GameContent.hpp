@@ -9,6 +9,8 @@
 #include "engine/core/Vector2.hpp"
 #include "engine/render/SpriteLibrary.hpp"
 #include "game/app/EffectPresets.hpp"
+#include "game/app/GameTuning.hpp"
+#include "game/app/SkinSet.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -18,34 +20,15 @@ namespace game {
 
 // Everything the game reads from content/ at start-up, validated.
 struct GameContent {
-    struct RiderTuning {
-        float jumpPower = 20.0f;
-        float maxBreakingSpeed = 4.0f;
-        float maxThrottleValue = 1.0f;
-        float throttleConsumeValue = 0.2f;
-        float throttleRefillDelayTime = 1.5f;
-        float shieldDuration = 5.0f;
-        float boosterGasAmount = 0.5f;
-        float boosterShieldTime = 10.0f;
-        float bikeMass = 12.0f;
-        float wheelMass = 1.0f;
-        float figureMass = 2.4f;
-        float wheelFriction = 0.9f;
-    };
+    using RiderTuning = game::RiderTuning;
+    using SkinSet = game::SkinSet;
     struct Chapter {
         std::string name;
         engine::Color skyTop, skyBottom, groundFill, groundTop, groundOutline, groundDetail, fog;
     };
-    struct SkinSet {
-        engine::Sprite head, body, arm, hand, leg, foot, bike;
-        std::string name;
-    };
 
     std::string contentDir;
-    float gravity = 111.1f;
-    RiderTuning rider;
-    engine::Vector2 cameraOffset{1.0f, 2.5f};
-    float cameraSize = 4.2f;
+    GameTuning tuning;  // content/tuning.json
     LevelCatalogueData levels;
     Config difficulty;
     UpgradeConfig upgrades;

@@ -98,7 +98,7 @@ void GameWorld::Build(const Options& options) {
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
-    physics_->SetGravity({0.0f, -content_->gravity});
+    physics_->SetGravity({0.0f, -content_->tuning.gravity});
     GameLayers::Configure(*physics_);
     render_ = scene.AddSystem<engine::RenderSystem>(scene);
     scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
@@ -189,11 +189,9 @@ void GameWorld::Build(const Options& options) {
     GameObject* rig = scene.CreateObject("CameraRig");
     GameObject* camObject = scene.CreateObject("MainCamera", rig);
     auto* cam = camObject->AddComponent<engine::Camera>();
-    cam->orthographicSize = content_->cameraSize;
+    cam->orthographicSize = content_->tuning.camera.defaultCamSize;
     render_->SetCamera(cam);
-    auto* flow = rig->AddComponent<CameraFlow>();
-    flow->offset = {content_->cameraOffset.x, content_->cameraOffset.y, 0.0f};
-    flow->defaultCamSize = content_->cameraSize;
+    rig->AddComponent<CameraFlow>()->Configure(content_->tuning.camera);
 
     // The level catalogue: child 0 holds the numbered levels, the tutorial sits apart.
     GameObject* levels = scene.CreateObject("LevelManager");

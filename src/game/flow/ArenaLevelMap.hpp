@@ -4,27 +4,22 @@
 #include <vector>
 
 #include "game/flow/LevelMap.hpp"
+#include "game/flow/LevelTuning.hpp"
 
 namespace game {
 
 class BotController;
 
 // The level map of every playable level: a race of one or more rounds laid out one
-// below the other, each ending at a goal, against bots that arrive in waves.
-class ArenaLevelMap : public LevelMap {
+// below the other, each ending at a goal, against bots that arrive in waves. Its
+// tuning fields (timeRequire, totalBot, haveBoss...) are the level file's LevelTuning,
+// so their defaults are that record's.
+class ArenaLevelMap : public LevelMap, public LevelTuning {
 public:
     std::vector<engine::Transform*> goal;
     std::vector<float> goalDistances;
     std::vector<std::vector<float>> triggerDistances;
     std::vector<BotController*> bots;
-    int timeRequire = 120;
-    int killRequire = 5;
-    int totalBot = 2;
-    int totalFirstBot = 2;
-    int botLevelMin = 0;
-    int botLevelMax = 3;
-    int bossLevel = 0;
-    bool haveBoss = false;
     bool isFinished = false;
     int totalKill = 0;
     int totalAlive = 0;

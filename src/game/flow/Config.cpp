@@ -14,4 +14,15 @@ BotDifficulty& Config::Get(int level) {
     return last;
 }
 
+const engine::FieldTable<Config>& Config::Fields() {
+    using F = engine::FieldTable<Config>;
+    static const F table("Config", "The bot difficulty table.",
+                         {
+                             F::List("difficulties", &Config::difficulties, BotDifficulty::Fields(), {1},
+                                     "One row per difficulty level, level 0 first")
+                                 .Required(),
+                         });
+    return table;
+}
+
 }  // namespace game

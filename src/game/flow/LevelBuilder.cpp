@@ -105,14 +105,7 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
     auto scope = scene.Build();
     GameObject* mapObject = scene.CreateObject(data.name, parent);
     auto* map = mapObject->AddComponent<ArenaLevelMap>();
-    map->timeRequire = data.timeRequire;
-    map->killRequire = data.killRequire;
-    map->totalBot = data.totalBot;
-    map->totalFirstBot = data.totalFirstBot;
-    map->botLevelMin = data.botLevelMin;
-    map->botLevelMax = data.botLevelMax;
-    map->bossLevel = data.bossLevel;
-    map->haveBoss = data.haveBoss;
+    static_cast<LevelTuning&>(*map) = data.tuning;
 
     const GameContent::Chapter fallbackChapter{
         "", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f}, {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f},

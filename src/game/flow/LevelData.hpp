@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.hpp"
+#include "game/flow/LevelTuning.hpp"
 
 namespace game {
 
@@ -36,14 +37,7 @@ struct LevelData {
 
     std::string file;
     std::string name;
-    int timeRequire = 120;
-    int killRequire = 5;
-    int totalBot = 2;
-    int totalFirstBot = 2;
-    int botLevelMin = 0;
-    int botLevelMax = 3;
-    int bossLevel = 0;
-    bool haveBoss = false;
+    LevelTuning tuning;
     std::vector<Round> rounds;
 };
 

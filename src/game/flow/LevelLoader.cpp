@@ -70,22 +70,7 @@ LevelData LevelLoader::Parse(const JsonReader& root, const LevelObjectRegistry& 
     LevelData level;
     level.file = root.File();
     level.name = root.Req<std::string>("name");
-    if (auto t = root.OptChild("tuning")) {
-        t->ExpectOnlyKeys({"timeRequire", "killRequire", "totalBot", "totalFirstBot", "botLevelMin",
-                           "botLevelMax", "bossLevel", "haveBoss"});
-        level.timeRequire = t->OptInRange<int>("timeRequire", 120, 1, 3600);
-        level.killRequire = t->OptInRange<int>("killRequire", 5, 0, 100);
-        level.totalBot = t->OptInRange<int>("totalBot", 2, 0, 100);
-        level.totalFirstBot = t->OptInRange<int>("totalFirstBot", 2, 0, 5);
-        level.botLevelMin = t->OptInRange<int>("botLevelMin", 0, 0, 100);
-        level.botLevelMax = t->OptInRange<int>("botLevelMax", 3, 0, 100);
-        level.bossLevel = t->OptInRange<int>("bossLevel", 0, 0, 100);
-        level.haveBoss = t->Opt<bool>("haveBoss", false);
-        t->Check(level.totalFirstBot <= level.totalBot, "totalFirstBot cannot exceed totalBot");
-        t->Check(level.botLevelMin <= level.botLevelMax, "botLevelMin cannot exceed botLevelMax");
-        t->Check(!level.haveBoss || level.totalBot > level.totalFirstBot,
-                 "a boss is one of totalBot and joins later, so totalBot must exceed totalFirstBot");
-    }
+    if (auto t = root.OptChild("tuning")) level.tuning = LevelTuning::Fields().Read(*t);
     const JsonReader rounds = root.ReqArray("rounds", 1, 10);
     for (size_t i = 0; i < rounds.Size(); ++i) level.rounds.push_back(ParseRound(rounds.Index(i), objects));
     return level;

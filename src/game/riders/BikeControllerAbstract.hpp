@@ -9,6 +9,7 @@
 #include "engine/core/Vector3.hpp"
 #include "game/riders/PlayerInfo.hpp"
 #include "game/riders/RiderParts.hpp"
+#include "game/riders/RiderTuning.hpp"
 
 namespace engine {
 class Rigidbody2D;
@@ -37,7 +38,11 @@ class PlayerMarker;
 // The implementation is split by concern: set-up and reset (BikeControllerAbstract.cpp),
 // the drive and controls (BikeControllerDrive.cpp), damage, status, weapons and death
 // (BikeControllerDamage.cpp) and skins (BikeControllerSkins.cpp).
-class BikeControllerAbstract : public engine::Component {
+//
+// The tunable drive and gas values (jumpPower, maxThrottleValue, shieldDuration...)
+// are the rider's RiderTuning, copied in whole by the rider builder; their defaults
+// are that record's.
+class BikeControllerAbstract : public engine::Component, public RiderTuning {
 public:
     static constexpr int kFigureParts = RiderParts::kFigureParts;
     static constexpr int kControls = 7;
@@ -52,16 +57,10 @@ public:
     engine::Rigidbody2D* wheelRB = nullptr;
     float currentHealth = 0.0f;
     float maxHealth = 100.0f;
-    float shieldDuration = 5.0f;
     float baseDamage = 1.0f;
-    float jumpPower = 20.0f;
     float maxSpeed = 3.0f;
     float maxThrottleRatio = 1.6f;
-    float maxBreakingSpeed = 4.0f;
     float accelerationVel = 230.0f;
-    float maxThrottleValue = 1.0f;
-    float throttleConsumeValue = 0.2f;
-    float throttleRefillDelayTime = 1.5f;
     bool isGround = false;
     bool isActive = false;
     bool isDead = false;
@@ -85,8 +84,6 @@ public:
     std::vector<engine::SpriteRenderer*> bodyParts;
     std::string target = "Player";
     std::array<WeaponAbstract*, 2> weapons{};
-    float boosterGasAmount = 0.5f;
-    float boosterShieldTime = 10.0f;
     PlayerInfo info;
     PlayerMarker* marker = nullptr;
     int currentRound = 0;

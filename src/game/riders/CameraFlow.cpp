@@ -11,6 +11,11 @@ namespace game {
 
 using engine::Vector3;
 
+void CameraFlow::Configure(const CameraTuning& tuning) {
+    offset = {tuning.offset.x, tuning.offset.y, 0.0f};
+    defaultCamSize = tuning.defaultCamSize;
+}
+
 void CameraFlow::Awake() {
     cam = GetComponentInChildren<engine::Camera>(true);
     Publish();

@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Published.hpp"
 #include "engine/core/Vector3.hpp"
+#include "game/riders/CameraTuning.hpp"
 
 namespace engine {
 class Camera;
@@ -22,9 +23,9 @@ public:
     engine::Transform* goal = nullptr;
     engine::Rigidbody2D* target = nullptr;
     bool isActive = false;
-    engine::Vector3 offset{1.0f, 2.5f, 0.0f};
+    engine::Vector3 offset;  // from CameraTuning, see Configure
     float goalX = -1.0f;
-    float defaultCamSize = 4.2f;
+    float defaultCamSize = 0.0f;
     float shakeTimer = 0.0f;
     float shakePower = 0.0f;
     engine::Vector3 defaultPos;
@@ -32,6 +33,10 @@ public:
     float zoomTarget = 5.0f;
     bool canZoom = false;
     bool didArrive = false;
+
+    CameraFlow() { Configure(CameraTuning()); }
+    // Takes the framing from the tuning (content/tuning.json).
+    void Configure(const CameraTuning& tuning);
 
     void Awake() override;
     void FixedUpdate() override;

@@ -149,7 +149,7 @@ const engine::AudioClip* Clip(const RiderBuilder::Options& o, const std::string&
 
 GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent, const Options& options) {
     const GameContent& content = *options.content;
-    const GameContent::RiderTuning& tuning = content.rider;
+    const RiderTuning& tuning = content.tuning.rider;
     const std::string side = options.isBot ? "Enemy" : "Player";
     const engine::SpriteLibrary& art = *content.art;
 
@@ -390,14 +390,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     rider->shieldObj = shield;
     rider->freezeObjs = crystals;
     rider->groundMask = GameLayers::GroundMask();
-    rider->jumpPower = tuning.jumpPower;
-    rider->maxBreakingSpeed = tuning.maxBreakingSpeed;
-    rider->maxThrottleValue = tuning.maxThrottleValue;
-    rider->throttleConsumeValue = tuning.throttleConsumeValue;
-    rider->throttleRefillDelayTime = tuning.throttleRefillDelayTime;
-    rider->shieldDuration = tuning.shieldDuration;
-    rider->boosterGasAmount = tuning.boosterGasAmount;
-    rider->boosterShieldTime = tuning.boosterShieldTime;
+    static_cast<RiderTuning&>(*rider) = tuning;
     rider->boostSFX = Clip(options, "boostWhoosh");
     rider->jumpSFX = Clip(options, "jump");
     rider->arrowHitSFX = Clip(options, "arrowHit");

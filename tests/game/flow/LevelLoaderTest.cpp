@@ -75,11 +75,11 @@ TEST(LevelLoader, ReportsFilePathAndReason) {
 TEST(LevelLoader, TuningDefaultsApplyWhereTheFileIsSilent) {
     const auto r = ParseText(std::string(R"({"name": "x", "rounds": [)") + kGoodRound + "]}");
     ASSERT_TRUE(r.ok()) << r.error().ToString();
-    EXPECT_EQ(r.value().timeRequire, 120);
-    EXPECT_EQ(r.value().killRequire, 5);
-    EXPECT_EQ(r.value().totalBot, 2);
-    EXPECT_EQ(r.value().totalFirstBot, 2);
-    EXPECT_EQ(r.value().botLevelMax, 3);
-    EXPECT_FALSE(r.value().haveBoss);
+    EXPECT_EQ(r.value().tuning.timeRequire, 120);
+    EXPECT_EQ(r.value().tuning.killRequire, 5);
+    EXPECT_EQ(r.value().tuning.totalBot, 2);
+    EXPECT_EQ(r.value().tuning.totalFirstBot, 2);
+    EXPECT_EQ(r.value().tuning.botLevelMax, 3);
+    EXPECT_FALSE(r.value().tuning.haveBoss);
     EXPECT_EQ(r.value().rounds[0].triggers, (std::vector<float>{10, 20}));
 }
