@@ -5,6 +5,7 @@
 #   make test [CTEST_ARGS="-R Store"]         RelWithDebInfo build, all tests through CTest
 #   make bench [BENCH_ARGS=...]               release build, run every benchmark
 #   make asan                                 ASan + UBSan build, all tests through CTest
+#   make content-doc                          rewrite docs/content.md from the field tables
 #   make install [PREFIX=/usr/local] [DESTDIR=]
 #   make format | tidy | clean
 #
@@ -53,10 +54,10 @@ else
 SETUP_CMD = @./scripts/setup
 endif
 
-.PHONY: help setup play release test bench asan install format format-check tidy clean
+.PHONY: help setup play release test bench asan content-doc install format format-check tidy clean
 
 help:
-	@sed -n '4,12s/^# \{0,1\}//p' $(firstword $(MAKEFILE_LIST))
+	@sed -n '4,13s/^# \{0,1\}//p' $(firstword $(MAKEFILE_LIST))
 
 setup:
 	$(SETUP_CMD)
@@ -105,6 +106,12 @@ asan: setup $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	@printf '%s\n' $(LSAN_SUPPRESSIONS) > $(ASAN_DIR)/lsan.supp
 	cd $(ASAN_DIR) && $(TEST_ENV) $(SANITIZER_ENV) $(WITH_DISPLAY) $(CTEST)
+
+# The reference of content fields is generated from the field tables in the code; a test
+# fails while the committed copy is out of date.
+content-doc: setup $(TEST_DIR)/CMakeCache.txt
+	cmake --build $(TEST_DIR) --target contentdoc -j $(JOBS)
+	$(TEST_DIR)/tools/contentdoc docs/content.md
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"

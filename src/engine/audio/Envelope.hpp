@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/content/FieldTable.hpp"
+
 namespace engine {
 
 // Attack, decay, sustain, release over a gate: the level rises linearly to 1
@@ -7,11 +9,20 @@ namespace engine {
 // and then falls to 0 over `release` from wherever it was. `curve` bends the
 // falls: 1 is a straight line, larger values drop fast and tail off slowly.
 struct Envelope {
-    float attack = 0.005f;
-    float decay = 0.1f;
-    float sustain = 0.0f;
-    float release = 0.05f;
-    float curve = 1.0f;
+    float attack{};
+    float decay{};
+    float sustain{};
+    float release{};
+    float curve{};
+
+    Envelope() { Fields().SetDefaults(*this); }
+    constexpr Envelope(float attack_, float decay_, float sustain_, float release_, float curve_)
+        : attack(attack_), decay(decay_), sustain(sustain_), release(release_), curve(curve_) {}
+
+    // As a sound file writes it: {"a", "d", "s", "r", "curve"}, or the shorthand
+    // [attack, decay, sustain, release] with an optional curve, read by FromArray.
+    static const FieldTable<Envelope>& Fields();
+    static Envelope FromArray(const JsonReader& array);
 
     // Level 0..1 at `t` seconds for a gate open for `gate` seconds.
     [[nodiscard]] float Level(float t, float gate) const;

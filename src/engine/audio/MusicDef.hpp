@@ -5,6 +5,7 @@
 #include "engine/audio/MusicInstrument.hpp"
 #include "engine/audio/MusicTrack.hpp"
 #include "engine/audio/SynthEcho.hpp"
+#include "engine/content/FieldTable.hpp"
 
 namespace engine {
 
@@ -12,15 +13,20 @@ namespace engine {
 // long, with whatever rings past the end folded back onto the start so the
 // loop is seamless.
 struct MusicDef {
-    float bpm = 120.0f;
-    int bars = 8;
-    int beatsPerBar = 4;
-    float swing = 0.0f;  // 0..0.5: how far off-beat eighths are pushed late, in eighths
+    float bpm{};
+    int bars{};
+    int beatsPerBar{};
+    float swing{};  // 0..0.5: how far off-beat eighths are pushed late, in eighths
     std::vector<MusicInstrument> instruments;
     std::vector<MusicTrack> tracks;
     SynthEcho echo;
-    float peak = 0.85f;
-    float gain = 1.0f;
+    float peak{};
+    float gain{};
+
+    // "instruments", "phrases" and "tracks" are read by SoundBankReader, which keeps
+    // only the instruments the tracks play.
+    MusicDef() { Fields().SetDefaults(*this); }
+    static const FieldTable<MusicDef>& Fields();
 
     [[nodiscard]] double beats() const { return static_cast<double>(bars) * beatsPerBar; }
     [[nodiscard]] double seconds() const { return beats() * 60.0 / bpm; }

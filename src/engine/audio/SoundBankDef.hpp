@@ -5,6 +5,7 @@
 
 #include "engine/audio/MusicDef.hpp"
 #include "engine/audio/SoundDef.hpp"
+#include "engine/content/FieldTable.hpp"
 
 namespace engine {
 
@@ -26,6 +27,9 @@ struct SoundBankDef {
     std::vector<NamedSound> sounds;
     std::vector<NamedMusic> music;
     std::vector<NamedGroup> groups;
+
+    // The keys of the file's top level; SoundBankReader reads each.
+    static const FieldTable<SoundBankDef>& Fields();
 };
 
 }  // namespace engine

@@ -11,25 +11,16 @@ namespace engine {
 //
 // Layout:
 //   { "doc": "...",
-//     "instruments": { NAME: INSTRUMENT },  shared by every theme
-//     "sounds": { NAME: SOUND },
-//     "music":  { NAME: MUSIC },
+//     "instruments": { NAME: MusicInstrument },  shared by every theme
+//     "sounds": { NAME: SoundDef },
+//     "music":  { NAME: MusicDef },
 //     "groups": { NAME: [clip names] } }
 //
-// SOUND: { "voices": [VOICE...], "repeat", "echo", "transpose", "peak",
-//          "normalize", "gain", "extends": other sound (its fields, then these) }
-// VOICE: { "wave": sine|square|triangle|saw|noise|pink|brown, "duty",
-//          "freq": Hz or "A4", "freqEnd", "sweep": exp|linear, "sweepTime",
-//          "sweepSemis", "transpose", "unison", "detune",
-//          "vibrato": {rate, depth, delay, shape}, "tremolo": {rate, depth, shape},
-//          "fm": {ratio, index, indexEnd}, "env": {a, d, s, r, curve} or [a, d, s, r],
-//          "length", "start", "lowpass"/"highpass": Hz, [from, to] or {from, to, poles},
-//          "drive", "crush": {bits, rate}, "gain", "pan", "repeat", "seed" }
-// MUSIC: { "bpm", "bars", "beatsPerBar", "swing", "instruments", "phrases",
-//          "tracks": [{ "instrument", "notes" or "steps", "stepsPerBeat",
-//                       "gain", "pan", "transpose", "phrases" }], "echo", "peak", "gain" }
-// INSTRUMENT: { "voices": [VOICE...], "gate" }
-// Every object may carry a "doc" string for the people who edit the file.
+// The keys of each record, with defaults, ranges and units, are in its field table
+// (SynthVoice::Fields() and the like) and in the generated docs/content.md. This
+// reader adds what a table cannot know alone: "extends" between sounds, which
+// voices need a pitch, the instruments and phrases a track names, and that the
+// notes fill the piece.
 class SoundBankReader {
 public:
     [[nodiscard]] static SoundBankDef Read(const JsonReader& root);

@@ -7,6 +7,7 @@
 #include "engine/audio/SynthEcho.hpp"
 #include "engine/audio/SynthRepeat.hpp"
 #include "engine/audio/SynthVoice.hpp"
+#include "engine/content/FieldTable.hpp"
 
 namespace engine {
 
@@ -16,17 +17,22 @@ struct SoundDef {
     std::vector<SynthVoice> voices;
     SynthRepeat repeat;
     SynthEcho echo;
-    float transpose = 0.0f;  // semitones for every voice
-    float peak = 0.9f;
-    bool normalize = true;  // off: levels as synthesised, only clamped at full scale
-    float gain = 1.0f;      // after normalising; at most 1 so it can never clip
-    bool isStereo = false;  // set when any voice is panned
+    float transpose{};  // semitones for every voice
+    float peak{};
+    bool normalize{};       // off: levels as synthesised, only clamped at full scale
+    float gain{};           // after normalising; at most 1 so it can never clip
+    bool isStereo = false;  // set by the reader when any voice is panned
     // A seamless loop (a flame, a motor): the clip lasts until the last gate
     // closes and release tails wrap round onto its start, which crossfades the
     // seam; no fade at the ends.
-    bool isLoop = false;
+    bool isLoop{};
     // Spoken lines mixed in when their recordings exist (see SpeechLine).
     std::vector<SpeechLine> speech;
+
+    // The keys of a sound in the sound file. "extends" and "voices" are read by
+    // SoundBankReader, which knows the other sounds.
+    SoundDef() { Fields().SetDefaults(*this); }
+    static const FieldTable<SoundDef>& Fields();
 
     // Seconds the loop lasts: the latest voice gate to close.
     [[nodiscard]] double LoopSeconds() const {

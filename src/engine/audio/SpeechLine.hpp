@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/FieldTable.hpp"
+
 namespace engine {
 
 // A line a sound speaks, recorded by the build with a speech synthesiser. When the
@@ -9,11 +11,14 @@ namespace engine {
 // `isFallback`); otherwise the stand-ins play.
 struct SpeechLine {
     std::string text;
-    std::string voice = "en-us+announcer";
-    int pitch = 40;   // 0..99
-    int speed = 150;  // words per minute
-    float at = 0.0f;  // seconds into the sound
-    float gain = 1.0f;
+    std::string voice;
+    int pitch{};  // 0..99
+    int speed{};  // words per minute
+    float at{};   // seconds into the sound
+    float gain{};
+
+    SpeechLine() { Fields().SetDefaults(*this); }
+    static const FieldTable<SpeechLine>& Fields();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/content/FieldTable.hpp"
+
 namespace engine {
 
 // Plays a voice (or a whole sound) `count` times, `interval` seconds apart,
@@ -7,13 +9,25 @@ namespace engine {
 // jitters add a random spread (seconds, semitones, fraction of gain) drawn
 // from the sound's seed, so a burst sounds played, not pasted.
 struct SynthRepeat {
-    int count = 1;
-    float interval = 0.0f;
-    float pitchStep = 0.0f;
-    float gainStep = 1.0f;
-    float jitter = 0.0f;
-    float pitchJitter = 0.0f;
-    float gainJitter = 0.0f;
+    int count{};
+    float interval{};
+    float pitchStep{};
+    float gainStep{};
+    float jitter{};
+    float pitchJitter{};
+    float gainJitter{};
+
+    SynthRepeat() { Fields().SetDefaults(*this); }
+    constexpr SynthRepeat(int count_, float interval_, float pitchStep_, float gainStep_, float jitter_,
+                          float pitchJitter_, float gainJitter_)
+        : count(count_),
+          interval(interval_),
+          pitchStep(pitchStep_),
+          gainStep(gainStep_),
+          jitter(jitter_),
+          pitchJitter(pitchJitter_),
+          gainJitter(gainJitter_) {}
+    static const FieldTable<SynthRepeat>& Fields();
 };
 
 }  // namespace engine

@@ -4,16 +4,23 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/content/JsonReader.hpp"
-
 namespace engine {
 
 namespace {
 
-// One record's section: where it is read, under the file that reaches it first.
+// Where a record is read: at a path of a document, or under a key of another record.
+struct Use {
+    std::string path;                     // for a document's own table; "" is the whole file
+    const FieldSchema* parent = nullptr;  // else the record holding the key
+    const FieldSchema::Row* row = nullptr;
+
+    friend bool operator==(const Use&, const Use&) = default;
+};
+
+// One record's section, under the file that reaches it first.
 struct Section {
     const FieldSchema* table = nullptr;
-    std::vector<std::string> paths;
+    std::vector<Use> uses;
 };
 
 struct File {
@@ -21,18 +28,6 @@ struct File {
     std::vector<std::string> summaries;
     std::vector<Section> sections;
 };
-
-std::string ChildPath(const std::string& base, const FieldSchema::Row& row) {
-    const std::string path = JsonReader::KeyPath(base, row.key);
-    switch (row.nesting) {
-    case FieldSchema::Nesting::List:
-        return path + "[]";
-    case FieldSchema::Nesting::Map:
-        return path + ".<name>";
-    default:
-        return path;
-    }
-}
 
 class Collector {
 public:
@@ -46,27 +41,48 @@ public:
             file = files.end() - 1;
         }
         if (!document.summary.empty()) file->summaries.push_back(document.summary);
-        if (document.table != nullptr)
-            Visit(*document.table, document.path, static_cast<std::size_t>(file - files.begin()));
+        if (document.table != nullptr) {
+            Visit(*document.table, Use{document.path}, static_cast<std::size_t>(file - files.begin()));
+        }
     }
 
 private:
-    void Visit(const FieldSchema& table, const std::string& path, std::size_t fileIndex) {
+    void Visit(const FieldSchema& table, const Use& use, std::size_t fileIndex) {
         for (File& file : files) {
             for (Section& section : file.sections) {
                 if (section.table != &table) continue;
-                if (std::find(section.paths.begin(), section.paths.end(), path) == section.paths.end()) {
-                    section.paths.push_back(path);
+                if (std::find(section.uses.begin(), section.uses.end(), use) == section.uses.end()) {
+                    section.uses.push_back(use);
                 }
                 return;
             }
         }
-        files[fileIndex].sections.push_back(Section{&table, {path}});
+        files[fileIndex].sections.push_back(Section{&table, {use}});
         for (const FieldSchema::Row& row : table.Rows()) {
-            if (row.nested != nullptr) Visit(*row.nested, ChildPath(path, row), fileIndex);
+            if (row.nested != nullptr) Visit(*row.nested, Use{"", &table, &row}, fileIndex);
         }
     }
 };
+
+std::string Link(const FieldSchema& table) {
+    return "[" + table.Name() + "](#" + ContentReference::Anchor(table.Name()) + ")";
+}
+
+std::string UseText(const Use& use) {
+    if (use.parent == nullptr) return use.path.empty() ? "the whole file" : "`" + use.path + "`";
+    std::string key = use.row->key;
+    switch (use.row->nesting) {
+    case FieldSchema::Nesting::List:
+        key += "[]";
+        break;
+    case FieldSchema::Nesting::Map:
+        key += ".<name>";
+        break;
+    default:
+        break;
+    }
+    return "`" + key + "` in " + Link(*use.parent);
+}
 
 std::string Cell(std::string_view text) {
     std::string cell;
@@ -82,11 +98,11 @@ std::string Cell(std::string_view text) {
     return cell;
 }
 
-std::string PathList(const std::vector<std::string>& paths) {
+std::string UseList(const std::vector<Use>& uses) {
     std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (i > 0) text += i + 1 == paths.size() ? " and " : ", ";
-        text += paths[i].empty() ? "the whole file" : "`" + paths[i] + "`";
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (i > 0) text += i + 1 == uses.size() ? " and " : ", ";
+        text += UseText(uses[i]);
     }
     return text;
 }
@@ -94,16 +110,14 @@ std::string PathList(const std::vector<std::string>& paths) {
 void WriteSection(const Section& section, std::string& out) {
     const FieldSchema& table = *section.table;
     out += "### " + table.Name() + "\n\n";
-    out += "Read at " + PathList(section.paths) + ".";
+    out += "Read at " + UseList(section.uses) + ".";
     if (!table.Summary().empty()) out += " " + table.Summary();
     out += "\n\n";
     out += "| key | type | default | range | unit | description |\n";
     out += "| --- | --- | --- | --- | --- | --- |\n";
     for (const FieldSchema::Row& row : table.Rows()) {
         std::string type = row.type;
-        if (row.nested != nullptr) {
-            type += " ([" + row.nested->Name() + "](#" + ContentReference::Anchor(row.nested->Name()) + "))";
-        }
+        if (row.nested != nullptr) type += " (" + Link(*row.nested) + ")";
         out += "| `" + Cell(row.key) + "` | " + Cell(type) + " | " + Cell(row.defaultText) + " | " +
                Cell(row.range) + " | " + Cell(row.unit) + " | " + Cell(row.description) + " |\n";
     }

@@ -52,8 +52,9 @@ std::string Number(T value) {
 
 template <FieldNumber T>
 std::string Range(const FieldBounds<T>& bounds) {
-    const bool isOpenBelow = bounds.min == std::numeric_limits<T>::lowest();
-    const bool isOpenAbove = bounds.max == std::numeric_limits<T>::max();
+    // An unsigned field still refuses negative numbers, so its whole range is worth saying.
+    const bool isOpenBelow = !std::is_unsigned_v<T> && bounds.min == std::numeric_limits<T>::lowest();
+    const bool isOpenAbove = !std::is_unsigned_v<T> && bounds.max == std::numeric_limits<T>::max();
     if (isOpenBelow && isOpenAbove) return "";
     if (isOpenBelow) return "at most " + Number(bounds.max);
     if (isOpenAbove) return "at least " + Number(bounds.min);
@@ -173,9 +174,21 @@ public:
         Field f = Make(key, std::is_floating_point_v<T> ? "number" : "integer", field_text::Value(fallback),
                        std::move(unit), std::move(description), member, fallback);
         f.row.range = field_text::Range(bounds);
-        f.read = [key, member, bounds](const JsonReader& object, R& record) {
-            record.*member = static_cast<T>(object.Child(key).GetInRange<Wire>(
-                static_cast<Wire>(bounds.min), static_cast<Wire>(bounds.max)));
+        // The reason names the range as the reference does: an open end is no number
+        // anyone would type.
+        const std::string expected =
+            f.row.range.empty() ? ""
+                                : "expected a value " + (f.row.range.find(" to ") != std::string::npos
+                                                             ? "between " + field_text::Number(bounds.min) +
+                                                                   " and " + field_text::Number(bounds.max)
+                                                             : "of " + f.row.range);
+        f.read = [key, member, bounds, expected](const JsonReader& object, R& record) {
+            const JsonReader value = object.Child(key);
+            const auto number = value.Get<Wire>();
+            if (number < static_cast<Wire>(bounds.min) || number > static_cast<Wire>(bounds.max)) {
+                value.Fail(expected + ", found " + field_text::Number(number));
+            }
+            record.*member = static_cast<T>(number);
         };
         return f;
     }
@@ -244,7 +257,7 @@ public:
     template <typename M>
     static Field Object(std::string key, M R::*member, const FieldTable<M>& table, std::string description,
                         std::string shorthandType = "",
-                        std::function<M(const JsonReader&)> readShorthand = {}) {
+                        std::type_identity_t<std::function<M(const JsonReader&)>> readShorthand = {}) {
         std::string type = "object";
         if (!shorthandType.empty()) type += ", or " + shorthandType;
         Field f = Make(key, std::move(type), "its fields' defaults", "", std::move(description), member, M());
@@ -261,7 +274,8 @@ public:
     // rules the element's table cannot know alone) or else by `table`.
     template <typename M>
     static Field List(std::string key, std::vector<M> R::*member, const FieldTable<M>& table, FieldSize size,
-                      std::string description, std::function<M(const JsonReader&)> readElement = {}) {
+                      std::string description,
+                      std::type_identity_t<std::function<M(const JsonReader&)>> readElement = {}) {
         Field f = Make(key, "array of objects", "[]", "", std::move(description), member, std::vector<M>());
         f.row.range = SizeText(size);
         f.row.nested = &table;
@@ -295,7 +309,8 @@ public:
     // what the file may hold.
     template <typename T>
     static Field Custom(std::string key, T R::*member, std::type_identity_t<T> fallback, std::string type,
-                        std::string unit, std::string description, std::function<T(const JsonReader&)> read) {
+                        std::string unit, std::string description,
+                        std::type_identity_t<std::function<T(const JsonReader&)>> read) {
         Field f = Make(key, std::move(type), field_text::Value(fallback), std::move(unit),
                        std::move(description), member, fallback);
         f.read = [key, member, read = std::move(read)](const JsonReader& object, R& record) {
@@ -320,6 +335,12 @@ public:
                     nested,
                     nested != nullptr && nesting == Nesting::None ? Nesting::Object : nesting};
         return f;
+    }
+
+    // Free text for the people who edit the file ("doc"); accepted anywhere, never read.
+    static Field Notes(std::string key) {
+        return Handled(std::move(key), "string", "none",
+                       "Notes for the people who edit the file; never read");
     }
 
 private:

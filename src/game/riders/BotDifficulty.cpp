@@ -18,7 +18,7 @@ const engine::FieldTable<BotDifficulty>& BotDifficulty::Fields() {
             F::Number("distanceToShootMin", &D::distanceToShootMin, 0.5f, {}, "units",
                       "The primary weapon fires only when the player leads by more than this"),
             F::Number("distanceToShootMax", &D::distanceToShootMax, 6.0f, {}, "units",
-                      "and only when the player leads by less than this"),
+                      "The primary weapon fires only when the player leads by less than this"),
             F::Number("delayBetweenShot", &D::delayBetweenShot, 0.5f, {}, "s",
                       "Time between two shots of one weapon slot"),
             F::Number("decisionTime", &D::decisionTime, 3.0f, {}, "s", "Time between two decisions"),

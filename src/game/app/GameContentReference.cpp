@@ -1,0 +1,46 @@
+#include "game/app/GameContentReference.hpp"
+
+#include <array>
+
+#include "engine/audio/SoundBankDef.hpp"
+#include "engine/content/ContentReference.hpp"
+#include "game/app/GameTuning.hpp"
+#include "game/app/SkinCatalogue.hpp"
+#include "game/flow/Config.hpp"
+#include "game/flow/LevelTuning.hpp"
+
+namespace game {
+
+std::string GameContentReference::Markdown() {
+    using Document = engine::ContentReference::Document;
+    const std::array documents = {
+        Document{"content/tuning.json", "Gravity, the template values of every rider, and the race camera.",
+                 "", &GameTuning::Fields()},
+        Document{"content/bots/difficulty.json",
+                 "The bot difficulty table: a level's bots draw their row from it.", "", &Config::Fields()},
+        Document{
+            "content/levels/*.json",
+            "One file per level, in the order of levels/levels.json. Its \"tuning\" object is below; the "
+            "rounds, ground and objects are described in README.md (Adding a level).",
+            "tuning", &LevelTuning::Fields()},
+        Document{"content/skins.json",
+                 "The look of every equipment set. A sprite is a list of shapes, written as in art.json (see "
+                 "src/engine/render/SpriteLoader.hpp).",
+                 "", &SkinCatalogue::Fields()},
+        Document{
+            "content/sounds.json",
+            "Every sound effect and music theme, synthesised at start-up. Every object may carry a \"doc\" "
+            "string.",
+            "", &engine::SoundBankDef::Fields()},
+    };
+    return engine::ContentReference::Markdown(
+        "Content fields",
+        "Every key the game reads from these files, with its type, default, allowed range, unit and meaning. "
+        "Keys not listed are refused with a suggestion of the nearest one.\n\n"
+        "This file is generated from the field tables in the code (`engine::FieldTable`): do not edit it by "
+        "hand. After changing a table, run `make content-doc` and commit the result; a test fails while the "
+        "file is out of date.",
+        documents);
+}
+
+}  // namespace game
