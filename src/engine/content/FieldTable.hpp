@@ -61,6 +61,16 @@ std::string Range(const FieldBounds<T>& bounds) {
     return Number(bounds.min) + " to " + Number(bounds.max);
 }
 
+// What a reader is told when a number is out of range: the same words as JsonReader
+// uses for a closed range, and the reference's for an open one (nobody types 3.4e38).
+template <FieldNumber T>
+std::string Expected(const FieldBounds<T>& bounds) {
+    const std::string range = Range(bounds);
+    if (range.empty()) return "a number";
+    if (range.find(" to ") == std::string::npos) return "a value of " + range;
+    return "a value between " + Number(bounds.min) + " and " + Number(bounds.max);
+}
+
 // A default as it would be written in the file; empty for values JSON cannot show.
 template <typename T>
 std::string Value(const T& value) {
@@ -96,8 +106,7 @@ std::string Value(const T& value) {
 //   const FieldTable<LevelTuning>& LevelTuning::Fields() {
 //       using F = FieldTable<LevelTuning>;
 //       static const F table("LevelTuning", "The race rules of one level.", {
-//           F::Number("timeRequire", &LevelTuning::timeRequire, 120, {1, 3600}, "s", "Time for the time
-//           star"),
+//           F::Number("timeRequire", &LevelTuning::timeRequire, 120, {1, 3600}, "s", "Target time"),
 //       });
 //       return table;
 //   }
@@ -174,19 +183,12 @@ public:
         Field f = Make(key, std::is_floating_point_v<T> ? "number" : "integer", field_text::Value(fallback),
                        std::move(unit), std::move(description), member, fallback);
         f.row.range = field_text::Range(bounds);
-        // The reason names the range as the reference does: an open end is no number
-        // anyone would type.
-        const std::string expected =
-            f.row.range.empty() ? ""
-                                : "expected a value " + (f.row.range.find(" to ") != std::string::npos
-                                                             ? "between " + field_text::Number(bounds.min) +
-                                                                   " and " + field_text::Number(bounds.max)
-                                                             : "of " + f.row.range);
+        const std::string expected = field_text::Expected(bounds);
         f.read = [key, member, bounds, expected](const JsonReader& object, R& record) {
             const JsonReader value = object.Child(key);
             const auto number = value.Get<Wire>();
             if (number < static_cast<Wire>(bounds.min) || number > static_cast<Wire>(bounds.max)) {
-                value.Fail(expected + ", found " + field_text::Number(number));
+                value.Fail("expected " + expected + ", found " + field_text::Number(number));
             }
             record.*member = static_cast<T>(number);
         };
@@ -256,7 +258,7 @@ public:
     // what it may be.
     template <typename M>
     static Field Object(std::string key, M R::*member, const FieldTable<M>& table, std::string description,
-                        std::string shorthandType = "",
+                        const std::string& shorthandType = "",
                         std::type_identity_t<std::function<M(const JsonReader&)>> readShorthand = {}) {
         std::string type = "object";
         if (!shorthandType.empty()) type += ", or " + shorthandType;
