@@ -34,9 +34,8 @@ std::string Number(double x) {
 // it stands: a sound's tonal voice needs a pitch, an instrument's takes the note's.
 SynthVoice ReadVoice(const JsonReader& r, bool isInstrument) {
     SynthVoice v = SynthVoice::Fields().Read(r);
-    const bool isNoisePitchless = v.wave == Waveform::PinkNoise || v.wave == Waveform::BrownNoise;
     if (r.Has("freq")) {
-        if (isNoisePitchless) {
+        if (v.wave == Waveform::PinkNoise || v.wave == Waveform::BrownNoise) {
             r.FailAt("freq", "pink and brown noise have no pitch; stepped noise is \"noise\" with a freq");
         }
     } else if (isInstrument && IsTonal(v.wave)) {
