@@ -168,6 +168,7 @@ public:
 
     [[nodiscard]] R Read(const JsonReader& object) const {
         R record;
+        SetDefaults(record);
         ReadOver(object, record);
         return record;
     }
@@ -252,10 +253,11 @@ public:
         return f;
     }
 
-    // A nested object read by the table of its own record, fresh from that record's
-    // defaults. With `shorthand`, a value that is not an object is read by
-    // `readShorthand` instead ("lowpass": 800 for {"from": 800}); `shorthandType` says
-    // what it may be.
+    // A nested object read by `table`, fresh from that table's defaults. Records of one
+    // type may so have a table per key, each with defaults of its own (the weapon kinds:
+    // one record, a table per kind). With `shorthand`, a value that is not an object is
+    // read by `readShorthand` instead ("lowpass": 800 for {"from": 800}); `shorthandType`
+    // says what it may be.
     template <typename M>
     static Field Object(std::string key, M R::*member, const FieldTable<M>& table, std::string description,
                         const std::string& shorthandType = "",
@@ -265,6 +267,11 @@ public:
         Field f = Make(key, std::move(type), "its fields' defaults", "", std::move(description), member, M());
         f.row.nested = &table;
         f.row.nesting = Nesting::Object;
+        f.setDefault = [member, &table](R& record) {
+            M value;
+            table.SetDefaults(value);
+            record.*member = std::move(value);
+        };
         f.read = [key, member, &table, readShorthand](const JsonReader& object, R& record) {
             const JsonReader value = object.Child(key);
             record.*member = readShorthand && !value.IsObject() ? readShorthand(value) : table.Read(value);
