@@ -35,7 +35,8 @@ std::string CommandLine::Usage() {
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
-           "  --debug-keys       developer keys: N nitro, K takes out the nearest bot, J the player\n"
+           "  --debug-keys       developer keys: N nitro, K takes out the nearest bot, J the player,\n"
+           "                     G mounts the next weapon kind on the player, V drops the player's weapons\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

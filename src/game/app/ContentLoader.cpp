@@ -192,6 +192,11 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!tuning) return tuning.error();
     content.tuning = std::move(tuning).value();
 
+    auto weapons = Load<WeaponTable>(contentDir, "weapons.json",
+                                     [](const JsonReader& r) { return WeaponTable::Fields().Read(r); });
+    if (!weapons) return weapons.error();
+    content.weapons = std::move(weapons).value();
+
     auto chapters = Load<std::vector<GameContent::Chapter>>(
         contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
     if (!chapters) return chapters.error();

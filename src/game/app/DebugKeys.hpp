@@ -10,7 +10,8 @@ class Input;
 namespace game {
 
 // Developer keys (--debug-keys): N fires the player's nitro, K kills the nearest bot,
-// J kills the player. They stand in for the speed pads and weapons while those are built.
+// J kills the player, G mounts the next weapon kind on the player (each press the next
+// of the twelve, in `Weapon` order) and V drops both of the player's weapons.
 class DebugKeys : public engine::Component {
 public:
     void Start() override;
@@ -18,7 +19,8 @@ public:
 
 private:
     engine::Input* input_ = nullptr;
-    engine::ActionId nitro_, killBot_, killPlayer_;
+    engine::ActionId nitro_, killBot_, killPlayer_, giveWeapon_, dropWeapons_;
+    int nextWeapon_ = 0;
 };
 
 }  // namespace game

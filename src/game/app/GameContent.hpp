@@ -11,6 +11,7 @@
 #include "game/app/EffectPresets.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
+#include "game/combat/WeaponTable.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -36,6 +37,7 @@ struct GameContent {
     std::vector<SetDataGroup> sets;
     std::vector<SkinSet> skins;
     std::vector<Chapter> chapters;
+    WeaponTable weapons;  // content/weapons.json
     // Shared art (wheels, scenery, backdrops, badges) by name.
     std::unique_ptr<engine::SpriteLibrary> art = std::make_unique<engine::SpriteLibrary>();
     // Every clip, synthesised from content/sounds.json.

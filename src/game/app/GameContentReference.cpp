@@ -6,6 +6,7 @@
 #include "engine/content/ContentReference.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/combat/WeaponTable.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -27,6 +28,11 @@ std::string GameContentReference::Markdown() {
                  "The look of every equipment set. A sprite is a list of shapes, written as in art.json (see "
                  "src/engine/render/SpriteLoader.hpp).",
                  "", &SkinCatalogue::Fields()},
+        Document{
+            "content/weapons.json",
+            "How long weapons last, how pickups serve and every weapon kind's template values. Damage is "
+            "a factor of the carrier's own damage.",
+            "", &WeaponTable::Fields()},
         Document{
             "content/sounds.json",
             "Every sound effect and music theme, synthesised at start-up. Every object may carry a \"doc\" "

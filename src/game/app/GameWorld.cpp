@@ -17,6 +17,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/WeaponBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
@@ -117,6 +118,10 @@ void GameWorld::Build(const Options& options) {
     auto* controller = managers->AddComponent<Controller>();
     controller->data = &content_->equipment;
     controller->setData = &content_->sets;
+    for (int i = 0; i < kWeaponKindCount; ++i) {
+        controller->weaponPreviews.push_back(
+            content_->art->Find(WeaponBuilder::SpriteName(static_cast<Weapon>(i)) + "_icon"));
+    }
     controller->startLevel = options.startLevel;
     auto* equipmentData = managers->AddComponent<EquipmentData>();
     for (const GameContent::SkinSet& s : content_->skins) {
@@ -131,7 +136,7 @@ void GameWorld::Build(const Options& options) {
     managers->AddComponent<BoosterManager>();
     managers->AddComponent<EffectManager>();
     managers->AddComponent<BulletManager>();
-    managers->AddComponent<WeaponManager>();
+    WeaponBuilder::Stock(*managers->AddComponent<WeaponManager>(), *content_);
     managers->AddComponent<BackButtonController>();
 
     GameObject* coins = scene.CreateObject("Coins", managers);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace game {
 
 // Weapon kinds; the value indexes the weapon templates.
@@ -19,5 +22,13 @@ enum class Weapon {
 };
 
 inline constexpr int kWeaponKindCount = 12;
+
+// The kinds' names as content, analytics events and logs spell them, in value order.
+inline constexpr std::array<std::string_view, kWeaponKindCount> kWeaponNames = {
+    "SubmachineGun", "Crossbow", "Saw",           "Knife",    "RocketLauncher", "MineLauncher",
+    "MLG",           "LaserGun", "LaserLightGun", "FrostGun", "FlameThrower",   "PoisonGun",
+};
+
+inline constexpr std::string_view WeaponName(Weapon kind) { return kWeaponNames[static_cast<size_t>(kind)]; }
 
 }  // namespace game

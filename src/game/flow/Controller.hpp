@@ -6,6 +6,10 @@
 #include "engine/core/Published.hpp"
 #include "game/profile/EquipmentType.hpp"
 
+namespace engine {
+class Sprite;
+}
+
 namespace game {
 
 struct Equipment;
@@ -20,6 +24,8 @@ public:
     // The equipment catalogue: one group per slot, then the special sets.
     const std::vector<EquipmentDataGroup>* data = nullptr;
     const std::vector<SetDataGroup>* setData = nullptr;
+    // Every weapon kind's picture, by `Weapon` value: pickups and the HUD's slots show them.
+    std::vector<const engine::Sprite*> weaponPreviews;
     // Set by the launcher: play this level straight away instead of the usual start.
     int startLevel = -2;
     bool isHome = false;

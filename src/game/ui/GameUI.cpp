@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/riders/PlayerController.hpp"
@@ -43,7 +44,8 @@ void GameUI::SetUp(int levelNumber, int, int) {
     tutorialNoticeShown = false;
     result = Result::None;
     canBack = false;
-    weaponSlots[0] = weaponSlots[1] = -1;
+    ClearWeaponSlot(0);
+    ClearWeaponSlot(1);
 }
 
 void GameUI::SetEarnedCoin(int coin, bool) { earnedCoin = coin; }
@@ -134,11 +136,31 @@ void GameUI::SetKill() {
 }
 
 void GameUI::SetWeaponSlot(int slot, int weaponKind) {
-    if (slot == 0 || slot == 1) weaponSlots[slot] = weaponKind;
+    if (slot != 0 && slot != 1) return;
+    weaponSlots[slot] = weaponKind;
+    weaponTimerFill[slot] = 1.0f;
+    weaponTimeLeft[slot] =
+        WeaponManager::Instance != nullptr ? WeaponManager::Instance->LifetimeOf(slot) : 0.0f;
+}
+
+void GameUI::UpdateWeaponTimer(int slot, float t) {
+    if (slot != 0 && slot != 1) return;
+    const float total = WeaponManager::Instance != nullptr ? WeaponManager::Instance->LifetimeOf(slot) : 0.0f;
+    weaponTimeLeft[slot] = t;
+    weaponTimerFill[slot] = total > 0.0f ? std::clamp(1.0f - t / total, 0.0f, 1.0f) : 1.0f;
 }
 
 void GameUI::ClearWeaponSlot(int slot) {
-    if (slot == 0 || slot == 1) weaponSlots[slot] = -1;
+    if (slot != 0 && slot != 1) return;
+    weaponSlots[slot] = -1;
+    weaponTimerFill[slot] = 0.0f;
+    weaponTimeLeft[slot] = 0.0f;
+}
+
+void GameUI::DisposeWeaponSlot(int slot) {
+    if (slot != 0 && slot != 1) return;
+    if (PlayerController* player = PlayerController::Instance) player->Dispose(slot);
+    ClearWeaponSlot(slot);
 }
 
 }  // namespace game

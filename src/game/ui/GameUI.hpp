@@ -48,6 +48,10 @@ public:
     std::array<bool, 3> resultStarFlags{};
     int resultCoin = 0;
     int weaponSlots[2] = {-1, -1};
+    // Per weapon slot: the share of the weapon's lifetime used up (0 fresh, 1 spent, the
+    // timer ring's fill) and the seconds it has left.
+    float weaponTimerFill[2] = {0.0f, 0.0f};
+    float weaponTimeLeft[2] = {0.0f, 0.0f};
 
     void Awake() override;
     void Update() override;
@@ -75,7 +79,11 @@ public:
     void SetKill();
     void UpdatePlayerStats() {}
     void SetWeaponSlot(int slot, int weaponKind);
+    // `time`: the weapon's remaining lifetime, in seconds.
+    void UpdateWeaponTimer(int slot, float time);
     void ClearWeaponSlot(int slot);
+    // The slot's close button: the player's rider drops the weapon.
+    void DisposeWeaponSlot(int slot);
 };
 
 }  // namespace game

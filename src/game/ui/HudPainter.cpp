@@ -431,6 +431,27 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     p.FillRoundedRect({62, 116, 396, 18}, 9, {0.05f, 0.1f, 0.2f, 1});
     if (gas > 0) p.FillRoundedRect({62, 116, 396 * gas, 18}, 9, player->isThrottling ? kAccent : kBlue);
 
+    // Weapon slots: the weapon held, the time it has left, the key that fires it.
+    for (int slot = 0; slot < 2; ++slot) {
+        const int kind = ui.weaponSlots[slot];
+        if (kind < 0) continue;
+        const RectF card{40.0f + 170.0f * static_cast<float>(slot), 222, 156, 112};
+        p.FillRoundedRect(card, 18, kPanel);
+        const Controller* controller = Controller::Instance;
+        const auto index = static_cast<std::size_t>(kind);
+        if (controller != nullptr && index < controller->weaponPreviews.size() &&
+            controller->weaponPreviews[index] != nullptr) {
+            p.DrawSprite(*controller->weaponPreviews[index], {card.x + card.w * 0.5f, card.y + 46}, 150.0f);
+        }
+        const float left = std::clamp(1.0f - ui.weaponTimerFill[slot], 0.0f, 1.0f);
+        p.FillRoundedRect({card.x + 14, card.y + 88, card.w - 28, 12}, 6, {0.05f, 0.1f, 0.2f, 1});
+        if (left > 0) {
+            p.FillRoundedRect({card.x + 14, card.y + 88, (card.w - 28) * left, 12}, 6,
+                              left > 0.25f ? kAccent : kRed);
+        }
+        p.Text(slot == 0 ? "Z" : "X", {card.x + card.w - 18, card.y + 18}, Style(22, {1, 1, 1, 0.7f}));
+    }
+
     // Progress bar with a marker per rider (1450 units wide).
     if (arena != nullptr && arena->currentRound >= 0 && arena->currentRound < arena->GetTotalRound()) {
         const float x0 = 235.0f;

@@ -28,6 +28,7 @@ const char* const kThemes[] = {"theme",          "themeLight",     "bossTheme",
 const std::pair<const char*, std::size_t> kGroups[] = {
     {"coin", 3},    {"killStreak", 7},    {"bodyHit", 3}, {"blood", 2},       {"hurt", 2},
     {"explode", 3}, {"hitWhenFrozen", 2}, {"dead", 2},    {"frostLaunch", 1}, {"sawHit", 1},
+    {"knifeHit", 1},
 };
 
 const char* const kRiderAndWeaponSounds[] = {

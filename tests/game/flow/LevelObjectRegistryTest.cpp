@@ -56,8 +56,9 @@ engine::Result<LevelData> Parse(const std::string& text,
 
 TEST(LevelObjectRegistry, TheShippedGameKnowsItsSceneryByName) {
     const auto names = LevelObjectRegistry::Standard().names();
-    const std::vector<std::string_view> expected = {"rock",  "bush", "tree",  "cactus", "sign",    "flag",
-                                                    "crate", "lamp", "fence", "pine",   "crystal", "skull"};
+    const std::vector<std::string_view> expected = {
+        "rock",  "bush", "tree",    "cactus", "sign",         "flag",      "crate",       "lamp",
+        "fence", "pine", "crystal", "skull",  "weaponPickup", "gasPickup", "healthPickup"};
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
 

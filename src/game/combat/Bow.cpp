@@ -1,0 +1,12 @@
+#include "game/combat/Bow.hpp"
+
+#include "engine/core/Random.hpp"
+
+namespace game {
+
+void Bow::AfterShot() {
+    PlayThroughCarrier(shootSFX);
+    rotation = Rand().Range(angleMin, angleMax);
+}
+
+}  // namespace game
