@@ -31,6 +31,7 @@
 #include "game/app/ReplayRecorder.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/profile/PrefInfo.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "platform/EventLogAnalytics.hpp"
 #include "platform/MemoryAnalytics.hpp"
@@ -313,6 +314,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     // player's own.
     Profile profile = replay ? ProfileOf(*replay) : OpenProfile(cl);
     profile.store->Publish();
+    for (const std::string& problem : PrefInfo::CheckStoredValues(totalLevels)) engine::Log::Warning(problem);
 
     std::unique_ptr<engine::AudioDevice> audio;
     if (hasSpeakers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
@@ -124,14 +125,10 @@ void GameController::FinishLevel(const std::array<bool, 3>& stars) {
         Event("Tutorial_Finished");
         StartSequence(DoShowTutorialReward());
     } else {
-        const int old = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel));
-        if (old == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel() + 1);
         const int total = static_cast<int>(std::count(stars.begin(), stars.end(), true));
-        PrefInfo::SetLevelStats(currentLevel, std::max(old, total), true);
-        // The next level opens keeping whatever stars it already has; this is written
-        // after the last level of the catalogue too.
-        const int next = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel + 1));
-        PrefInfo::SetLevelStats(currentLevel + 1, std::max(next, 0), true);
+        if (!PrefInfo::SaveLevelWon(currentLevel, total)) {
+            engine::Log::Warning("level " + std::to_string(currentLevel) + " was won but could not be saved");
+        }
         GameUI::Instance->ShowResult(currentLevel, currentEarnedCoin, total, stars);
         Event("Level_Finished_" + AnalyticsManager::GetLevel(currentLevel));
     }
