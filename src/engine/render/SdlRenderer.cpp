@@ -3,9 +3,15 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
@@ -19,6 +25,34 @@ namespace engine {
 namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::string SystemError() { return std::error_code(errno, std::generic_category()).message(); }
+
+// Writes `bytes` to `path` through a temporary file renamed over it at the end, checking
+// every step: a full disk then fails the save instead of leaving a cut-off image that
+// was reported as saved, and an earlier file of that name survives a failed save.
+std::string WriteWholeFile(const std::string& path, const std::vector<Uint8>& bytes) {
+    const std::string temporary = path + ".part";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temporary + ": " + SystemError();
+    std::string error;
+    size_t written = 0;
+    while (written < bytes.size() && error.empty()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error =
+                "cannot write " + path + ": " + (n < 0 ? SystemError() : std::string("nothing was written"));
+        } else {
+            written += static_cast<size_t>(n);
+        }
+    }
+    if (close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + SystemError();
+    if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
+        error = "cannot write " + path + ": " + SystemError();
+    if (!error.empty()) unlink(temporary.c_str());
+    return error;
+}
 
 }  // namespace
 
@@ -255,9 +289,19 @@ RenderStatus SdlRenderer::Screenshot(const std::string& path) {
             row[x * 4 + 3] = 255;
         }
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory first: SDL_image does not report a write that ran out of disk.
+    // Stored deflate blocks bound the size from above, so the buffer cannot overflow.
+    std::vector<Uint8> png(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4 +
+                           static_cast<size_t>(size.height) * 8 + (1u << 16));
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const int rc = memory != nullptr ? IMG_SavePNG_RW(surface, memory, 0) : -1;
+    const Sint64 length = memory != nullptr ? SDL_RWtell(memory) : -1;
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    if (rc != 0) return RenderStatus::Error("cannot write " + path + ": " + IMG_GetError());
+    if (rc != 0 || length <= 0)
+        return RenderStatus::Error("cannot encode the image for " + path + ": " + IMG_GetError());
+    png.resize(static_cast<size_t>(length));
+    if (std::string error = WriteWholeFile(path, png); !error.empty()) return RenderStatus::Error(error);
     return RenderStatus::Ok();
 }
 

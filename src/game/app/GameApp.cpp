@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -86,13 +87,24 @@ Profile ProfileOf(const Replay& replay) {
     return p;
 }
 
-void SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
+engine::RenderStatus SaveScreenshot(engine::Renderer& renderer, const std::string& path) {
     const engine::RenderStatus status = renderer.Screenshot(path);
     if (status.ok) {
         engine::Log::Info("screenshot saved to " + path);
     } else {
-        engine::Log::Error("screenshot " + path + " failed: " + status.message);
+        engine::Log::Error("screenshot " + path + " was not saved: " + status.message);
     }
+    return status;
+}
+
+// SDL falls back to drivers that show nothing when it finds no display; a game running
+// there would spin invisibly. They are fine only when someone asked for them by name.
+bool IsDriverInvisibleAndUnasked(const char* driver) {
+    if (driver == nullptr) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
 }
 
 // A run that writes a replay, or plays one back (never both).
@@ -140,6 +152,13 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         std::fprintf(stderr, "gearstorm: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); IsDriverInvisibleAndUnasked(driver)) {
+        std::fprintf(stderr,
+                     "gearstorm: no display was found (only SDL's \"%s\" video driver started, which shows "
+                     "nothing); set DISPLAY or WAYLAND_DISPLAY to a running display, or use --headless\n",
+                     driver);
+        return 1;
+    }
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::Create(*window, error);
     if (!renderer) {
         std::fprintf(stderr, "gearstorm: cannot draw into the window: %s\n", error.c_str());
@@ -178,6 +197,9 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
     double owed = frameSeconds;  // the first frame at once
     int64_t frame = 0;
     int shotCount = store.GetInt("ScreenShot", 0);
+    // Asked for on the command line: each one not saved, or never reached, fails the run.
+    std::vector<bool> isShotDone(cl.screenshots.size(), false);
+    int missedShots = 0;
     bool running = true;
     while (running) {
         SDL_Event e;
@@ -210,10 +232,11 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
                 store.SetInt("Fullscreen", window->isFullscreen() ? 1 : 0);
             }
             wantsShot = wantsShot || (!isPlayback && input.GetActionDown(screenshot));
-            for (const auto& [at, path] : cl.screenshots) {
-                if (at != frame) continue;
+            for (size_t k = 0; k < cl.screenshots.size(); ++k) {
+                if (cl.screenshots[k].first != frame) continue;
+                isShotDone[k] = true;
                 world.render().Render(*renderer);
-                SaveScreenshot(*renderer, path);
+                if (!SaveScreenshot(*renderer, cl.screenshots[k].second).ok) ++missedShots;
             }
             if (isPlayback) {
                 if (hooks.player->isFinished()) running = false;
@@ -228,12 +251,25 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             const std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) /
                                       (std::to_string(shotCount) + ".png"))
                                          .string();
-            SaveScreenshot(*renderer, path);
-            store.SetInt("ScreenShot", ++shotCount);
+            const engine::RenderStatus saved = SaveScreenshot(*renderer, path);
+            if (HudPainter* hud = world.hud()) {
+                hud->ShowNotice(saved.ok ? "Screenshot saved to " + path
+                                         : "The screenshot was not saved: " + saved.message);
+            }
+            if (saved.ok) store.SetInt("ScreenShot", ++shotCount);
         }
         renderer->Present();
     }
-    return 0;
+    for (size_t k = 0; k < cl.screenshots.size(); ++k) {
+        if (isShotDone[k]) continue;
+        std::fprintf(
+            stderr,
+            "gearstorm: the screenshot of frame %lld (%s) was not taken: the game ended at frame %lld\n",
+            static_cast<long long>(cl.screenshots[k].first), cl.screenshots[k].second.c_str(),
+            static_cast<long long>(frame));
+        ++missedShots;
+    }
+    return missedShots > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cmath>
 #include <cstdlib>
@@ -213,6 +219,51 @@ TEST(SdlRenderer, ScreenshotReportsAnUnwritablePath) {
     const RenderStatus status = renderer->Screenshot((blocker / "shot.png").string());
     EXPECT_FALSE(status.ok);
     EXPECT_NE(status.message.find("shot.png"), std::string::npos) << status.message;
+}
+
+TEST(SdlRenderer, ScreenshotOnAFullDiskFailsAndKeepsTheEarlierFile) {
+    std::string error;
+    auto renderer = SdlRenderer::CreateOffscreen({320, 180}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ShowcaseScene s;
+    s.scene.Frame(1.0f / 60.0f);
+    s.render->Render(*renderer);
+    const std::filesystem::path shot = OutputDir() / "full-disk.png";
+    {
+        std::FILE* f = std::fopen(shot.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("earlier shot", f);
+        std::fclose(f);
+    }
+    // In a child: the file size limit stands in for a full disk (writes past it fail).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const RenderStatus status = renderer->Screenshot(shot.string());
+        const bool isReported = !status.ok && status.message.find("full-disk.png") != std::string::npos;
+        _exit(isReported ? 0 : 1);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 30000 && waitpid(child, &status, WNOHANG) == 0; waited += 5) usleep(5000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the screenshot hung";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off screenshot was reported as saved";
+    std::FILE* f = std::fopen(shot.string().c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, f), 12u);
+    std::fclose(f);
+    EXPECT_STREQ(text, "earlier shot");
+    EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
 }
 
 TEST(SdlRenderer, WindowedFrameAndScreenshot) {
