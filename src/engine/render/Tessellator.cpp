@@ -54,7 +54,13 @@ float Tessellator::SignedArea(std::span<const Vector2> points) {
 }
 
 bool Tessellator::IsSimple(std::span<const Vector2> p) {
-    const size_t n = p.size();
+    std::vector<int> order;
+    std::vector<int> active;
+    return IsSimple(p, order, active);
+}
+
+bool Tessellator::IsSimple(std::span<const Vector2> p, std::vector<int>& order, std::vector<int>& active) {
+    const int n = static_cast<int>(p.size());
     if (n < 3) return false;
     auto side = [](Vector2 a, Vector2 b, Vector2 c) {
         const float v = Cross3(a, b, c);
@@ -73,11 +79,35 @@ bool Tessellator::IsSimple(std::span<const Vector2> p) {
         return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) ||
                (d4 == 0 && within(a, b, d));
     };
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // the closing edge meets the first at p[0]
-            if (touch(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
+    // Edge i runs from p[i] to p[i + 1], the last one back to p[0].
+    auto from = [&](int i) { return p[static_cast<size_t>(i)]; };
+    auto to = [&](int i) { return p[static_cast<size_t>(i + 1 == n ? 0 : i + 1)]; };
+    auto minX = [&](int i) { return std::min(from(i).x, to(i).x); };
+    auto maxX = [&](int i) { return std::max(from(i).x, to(i).x); };
+
+    // A sweep along x: each edge is tested only against the edges whose x extent
+    // overlaps its own, so a ground outline of thousands of points costs about as many
+    // tests as it has edges rather than their square.
+    order.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return minX(a) < minX(b); });
+    active.clear();
+    for (const int k : order) {
+        const float start = minX(k);
+        for (size_t a = 0; a < active.size();) {
+            if (maxX(active[a]) < start) {
+                active[a] = active.back();
+                active.pop_back();
+            } else {
+                ++a;
+            }
         }
+        for (const int j : active) {
+            // Neighbours share their corner by construction.
+            const bool isNeighbour = j == (k + 1) % n || k == (j + 1) % n;
+            if (!isNeighbour && touch(from(k), to(k), from(j), to(j))) return false;
+        }
+        active.push_back(k);
     }
     return true;
 }
@@ -229,7 +259,7 @@ bool Tessellator::Triangulate(std::span<const Vector2> p, std::vector<int>& tria
 
     simple_.clear();
     for (const int k : ring_) simple_.push_back(p[k]);
-    bool isSimple = IsSimple(simple_);
+    bool isSimple = IsSimple(simple_, sweepOrder_, sweepActive_);
     int i = ring_[0];
     int misses = 0;
     while (remaining > 3) {

@@ -63,7 +63,10 @@ public:
 
     static float SignedArea(std::span<const Vector2> points);
     // No two edges of the closed outline meet except neighbours at their shared corner.
+    // About n log n for outlines like a level's ground; the scratch-buffer form does not
+    // allocate once the buffers have grown.
     static bool IsSimple(std::span<const Vector2> points);
+    static bool IsSimple(std::span<const Vector2> points, std::vector<int>& order, std::vector<int>& active);
     static uint32_t Transparent(uint32_t rgba) { return rgba & 0xFFFFFF00u; }
 
 private:
@@ -95,6 +98,8 @@ private:
     std::vector<int> prev_;
     std::vector<int> next_;
     std::vector<int> triangles_;
+    std::vector<int> sweepOrder_;
+    std::vector<int> sweepActive_;
     struct Side {
         int in;
         int out;

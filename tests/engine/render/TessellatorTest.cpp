@@ -315,3 +315,76 @@ TEST(SpriteBuilder, PaintsInOrderAndBoundsEverything) {
     EXPECT_NEAR(sprite.bounds().min.y, -1.0f, 1e-5f);
     EXPECT_FALSE(sprite.isEmpty());
 }
+
+namespace {
+std::vector<Vector2> Hills(int count) {
+    std::vector<Vector2> p;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(i) * 0.1f;
+        p.push_back({x, 2.0f + std::sin(x * 0.7f) + 0.3f * std::sin(x * 2.9f)});
+    }
+    p.push_back({p.back().x, -8.0f});
+    p.push_back({0.0f, -8.0f});
+    return p;
+}
+
+// Every pair of non-neighbouring edges, as plainly as it can be written.
+bool IsSimpleByEveryPair(const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    auto side = [](Vector2 a, Vector2 b, Vector2 c) {
+        const float v = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
+    };
+    auto within = [](Vector2 a, Vector2 b, Vector2 q) {
+        return q.x >= std::min(a.x, b.x) && q.x <= std::max(a.x, b.x) && q.y >= std::min(a.y, b.y) &&
+               q.y <= std::max(a.y, b.y);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const Vector2 a = p[i], b = p[(i + 1) % n], c = p[j], d = p[(j + 1) % n];
+            const int d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+            if ((d1 * d2 < 0 && d3 * d4 < 0) || (d1 == 0 && within(c, d, a)) ||
+                (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d)))
+                return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+TEST(Tessellator, SimplicityCheckAgreesWithEveryPairAndNamesTheUsualCrossings) {
+    struct Case {
+        const char* label;
+        std::vector<Vector2> points;
+        bool isSimple;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"figure eight", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
+        {"touching itself at a corner", {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}, false},
+        {"a spike back along an edge", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {3, 1}, {0, 2}}, false},
+        {"hills closed underneath", Hills(400), true},
+        {"a comb", Comb(20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Tessellator::IsSimple(c.points), c.isSimple);
+        EXPECT_EQ(IsSimpleByEveryPair(c.points), c.isSimple);
+    }
+    // Random outlines on a small grid, where collinear and shared points are common.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 16) % 5);
+    };
+    int simple = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::vector<Vector2> p(static_cast<size_t>(3 + trial % 7));
+        for (Vector2& q : p) q = {next(), next()};
+        const bool expected = IsSimpleByEveryPair(p);
+        simple += expected ? 1 : 0;
+        ASSERT_EQ(Tessellator::IsSimple(p), expected) << "trial " << trial;
+    }
+    EXPECT_GT(simple, 100);
+}
