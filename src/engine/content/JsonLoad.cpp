@@ -1,10 +1,13 @@
 #include "engine/content/JsonLoad.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <unordered_set>
@@ -39,8 +42,14 @@ std::string LibraryDetail(const char* what) {
     return std::string(text);
 }
 
-// Watches the parse for an object that names the same key twice. Paths are
-// built only for containers, which content files have few enough of.
+// Thrown out of the parse to stop it at once; caught in ReadJsonText.
+struct TooDeep {
+    std::string path;
+};
+
+// Watches the parse for an object that names the same key twice, and stops it
+// where the nesting goes deeper than JsonLimits allows. Paths are built only for
+// containers, which content files have few enough of.
 class DuplicateKeyFinder {
 public:
     bool OnEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
@@ -48,6 +57,7 @@ public:
         switch (event) {
         case Event::object_start:
         case Event::array_start:
+            if (static_cast<int>(frames.size()) >= JsonLimits::kMaxDepth) throw TooDeep{NextChildPath()};
             frames.push_back(Frame{event == Event::object_start, {}, 0, "", NextChildPath()});
             break;
         case Event::object_end:
@@ -100,6 +110,11 @@ private:
 
 std::optional<ContentError> ReadJsonText(std::string_view text, const std::string& fileName,
                                          const std::function<void(const JsonReader&)>& body) {
+    if (text.size() > JsonLimits::kMaxBytes) {
+        return ContentError{fileName, "",
+                            "is " + std::to_string(text.size()) + " bytes, more than the " +
+                                std::to_string(JsonLimits::kMaxBytes >> 20) + " MiB a content file may have"};
+    }
     DuplicateKeyFinder duplicates;
     nlohmann::json document;
     try {
@@ -109,6 +124,9 @@ std::optional<ContentError> ReadJsonText(std::string_view text, const std::strin
                 return duplicates.OnEvent(event, parsed);
             },
             /*allow_exceptions=*/true, /*ignore_comments=*/false);
+    } catch (const TooDeep& e) {
+        return ContentError{fileName, e.path,
+                            "nested more than " + std::to_string(JsonLimits::kMaxDepth) + " levels deep"};
     } catch (const nlohmann::json::parse_error& e) {
         return ContentError{fileName, "",
                             "invalid JSON at " + LineColumn(text, e.byte) + ": " + LibraryDetail(e.what())};
@@ -135,19 +153,43 @@ std::optional<ContentError> ReadJsonFile(const std::filesystem::path& path,
     if (std::filesystem::is_directory(status)) {
         return ContentError{fileName, "", "is a directory, not a file"};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer forever; what was
+    // opened is checked again, so a file swapped after the look above is caught too.
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return ContentError{fileName, "", std::string("cannot open file: ") + std::strerror(errno)};
     }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return ContentError{fileName, "",
+                            "is not a regular file (a device, a FIFO or a socket cannot be content)"};
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > JsonLimits::kMaxBytes) {
+        close(fd);
+        return ContentError{fileName, "",
+                            "is " + std::to_string(info.st_size) + " bytes, more than the " +
+                                std::to_string(JsonLimits::kMaxBytes >> 20) + " MiB a content file may have"};
+    }
     std::string text;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception& e) {
-        return ContentError{fileName, "", std::string("cannot read file: ") + e.what()};
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    std::string readError;
+    while (done < text.size()) {
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            readError = std::string("cannot read file: ") + std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;  // shrank while being read: parse what is there
+        done += static_cast<std::size_t>(n);
     }
-    if (in.bad()) {
-        return ContentError{fileName, "", "cannot read file"};
+    close(fd);
+    if (!readError.empty()) {
+        return ContentError{fileName, "", readError};
     }
+    text.resize(done);
     return ReadJsonText(text, fileName, body);
 }
 
