@@ -231,13 +231,55 @@ bool Tessellator::Triangulate(std::span<const Vector2> p, std::vector<int>& tria
     auto corner = [&](int i) {
         return Cross3(p[prev_[static_cast<size_t>(i)]], p[i], p[next_[static_cast<size_t>(i)]]) * sign;
     };
+    // Long outlines (a level's ground of thousands of points) would cost a test of every
+    // remaining vertex for every ear, the square of their length. For them only the
+    // vertices that are not convex at the start are tested, looked up by x: a convex
+    // corner stays convex while ears are cut, and whenever some vertex lies in an ear
+    // of a simple outline, a reflex one does too.
+    const bool isLong = remaining > kLongOutline;
+    blockers_.clear();
+    if (isLong) {
+        for (const int k : ring_) {
+            if (Cross3(p[prev_[static_cast<size_t>(k)]], p[k], p[next_[static_cast<size_t>(k)]]) * sign <=
+                flat)
+                blockers_.push_back(k);
+        }
+        std::sort(blockers_.begin(), blockers_.end(), [&](int a, int b) { return p[a].x < p[b].x; });
+        // nextBlocker_[k]: the first blocker at or after position k still in the ring.
+        nextBlocker_.resize(blockers_.size() + 1);
+        for (size_t k = 0; k <= blockers_.size(); ++k) nextBlocker_[k] = static_cast<int>(k);
+        blockerAt_.assign(static_cast<size_t>(n), -1);
+        for (size_t k = 0; k < blockers_.size(); ++k)
+            blockerAt_[static_cast<size_t>(blockers_[k])] = static_cast<int>(k);
+    }
+    auto liveBlocker = [&](int k) {
+        int root = k;
+        while (nextBlocker_[static_cast<size_t>(root)] != root)
+            root = nextBlocker_[static_cast<size_t>(root)];
+        while (nextBlocker_[static_cast<size_t>(k)] != root) {
+            const int up = nextBlocker_[static_cast<size_t>(k)];
+            nextBlocker_[static_cast<size_t>(k)] = root;
+            k = up;
+        }
+        return root;
+    };
     auto unlink = [&](int i) {
         const int a = prev_[static_cast<size_t>(i)];
         const int b = next_[static_cast<size_t>(i)];
         next_[static_cast<size_t>(a)] = b;
         prev_[static_cast<size_t>(b)] = a;
         --remaining;
+        if (isLong && blockerAt_[static_cast<size_t>(i)] >= 0) {
+            const int k = blockerAt_[static_cast<size_t>(i)];
+            nextBlocker_[static_cast<size_t>(k)] = k + 1;
+        }
         return b;
+    };
+    auto blocks = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 q) {
+        if (q == a || q == b || q == c) return false;  // the outline touching itself at a corner
+        // Edges count as inside: a vertex on the cut would leave a sliver overlapping it.
+        return Cross3(a, b, q) * sign >= -flat && Cross3(b, c, q) * sign >= -flat &&
+               Cross3(c, a, q) * sign >= -flat;
     };
     auto isEar = [&](int i) {
         const int ia = prev_[static_cast<size_t>(i)];
@@ -245,14 +287,24 @@ bool Tessellator::Triangulate(std::span<const Vector2> p, std::vector<int>& tria
         const Vector2 a = p[ia];
         const Vector2 b = p[i];
         const Vector2 c = p[ic];
-        for (int j = next_[static_cast<size_t>(ic)]; j != ia; j = next_[static_cast<size_t>(j)]) {
-            const Vector2 q = p[j];
-            if (q == a || q == b || q == c) continue;  // the outline touching itself at a corner
-            // Edges count as inside: a vertex on the cut would leave a sliver overlapping it.
-            if (Cross3(a, b, q) * sign >= -flat && Cross3(b, c, q) * sign >= -flat &&
-                Cross3(c, a, q) * sign >= -flat) {
-                return false;
+        if (isLong) {
+            // A little wider than the ear, for the tolerance on its edges.
+            const float margin = extent * 1e-4f;
+            const float lo = std::min({a.x, b.x, c.x}) - margin;
+            const float hi = std::max({a.x, b.x, c.x}) + margin;
+            const auto first = std::lower_bound(blockers_.begin(), blockers_.end(), lo,
+                                                [&](int k, float x) { return p[k].x < x; });
+            const int count = static_cast<int>(blockers_.size());
+            for (int k = liveBlocker(static_cast<int>(first - blockers_.begin())); k < count;
+                 k = liveBlocker(k + 1)) {
+                const int j = blockers_[static_cast<size_t>(k)];
+                if (p[j].x > hi) break;
+                if (j != ia && j != i && j != ic && blocks(a, b, c, p[j])) return false;
             }
+            return true;
+        }
+        for (int j = next_[static_cast<size_t>(ic)]; j != ia; j = next_[static_cast<size_t>(j)]) {
+            if (blocks(a, b, c, p[j])) return false;
         }
         return true;
     };

@@ -72,6 +72,8 @@ public:
 private:
     // Joins at sharper corners than this (miter length over half width) are bevelled.
     static constexpr float kMiterLimit = 2.5f;
+    // Outlines with more points than this test ears against reflex corners only.
+    static constexpr int kLongOutline = 256;
 
     void CleanContour(std::span<const Vector2> points, bool closed, std::vector<Vector2>& out) const;
     void AddContourShape(Mesh& mesh, std::span<const Vector2> contour, bool isConvex,
@@ -100,6 +102,9 @@ private:
     std::vector<int> triangles_;
     std::vector<int> sweepOrder_;
     std::vector<int> sweepActive_;
+    std::vector<int> blockers_;
+    std::vector<int> nextBlocker_;
+    std::vector<int> blockerAt_;
     struct Side {
         int in;
         int out;

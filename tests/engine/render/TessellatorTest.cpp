@@ -388,3 +388,37 @@ TEST(Tessellator, SimplicityCheckAgreesWithEveryPairAndNamesTheUsualCrossings) {
     }
     EXPECT_GT(simple, 100);
 }
+
+TEST(Tessellator, LongOutlinesAreCutIntoTrianglesThatCoverThemExactlyOnce) {
+    std::vector<Vector2> bowl;
+    for (int i = 0; i <= 3000; ++i) {
+        const float x = static_cast<float>(i) * 0.05f - 75.0f;
+        bowl.push_back({x, 0.002f * x * x + 0.2f * std::sin(x * 3.0f)});
+    }
+    bowl.push_back({75.0f, -20.0f});
+    bowl.push_back({-75.0f, -20.0f});
+    std::vector<Vector2> spiral;
+    for (int i = 0; i < 1500; ++i) {
+        const float t = static_cast<float>(i) * 0.01f;
+        spiral.push_back({(2.0f + t) * std::cos(t), (2.0f + t) * std::sin(t)});
+    }
+    for (int i = 1499; i >= 0; --i) {
+        const float t = static_cast<float>(i) * 0.01f;
+        spiral.push_back({(2.6f + t) * std::cos(t), (2.6f + t) * std::sin(t)});
+    }
+    struct Case {
+        const char* label;
+        std::vector<Vector2> points;
+    };
+    const Case cases[] = {
+        {"hills", Hills(4000)}, {"a bowl", bowl}, {"a comb", Comb(300)}, {"a spiral", spiral}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_GT(c.points.size(), 256u);
+        Tessellator t = Hard();
+        Mesh mesh;
+        EXPECT_TRUE(t.FillPolygon(mesh, c.points, 0xFFFFFFFFu));
+        const float area = std::fabs(Tessellator::SignedArea(c.points));
+        EXPECT_NEAR(CoveredArea(mesh), area, area * 1e-3f);
+    }
+}
