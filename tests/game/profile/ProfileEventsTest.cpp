@@ -55,7 +55,7 @@ TEST(ProfileEvents, KillingTheGameAtAnyWriteOfAnEventKeepsAllOfItOrNone) {
          [](SettingsStore& s) {
              s.Publish();
              PrefInfo::SaveLevelWon(3, 2);
-             store.Unpublish();
+             s.Unpublish();
          },
          [](const SettingsStore& s) {
              return s.GetInt("TotalUnlockedLevel") == 3 && s.GetString("Stats_3") == "01" &&
