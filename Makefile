@@ -38,7 +38,10 @@ CMAKE_CONFIGURE = cmake -S . -G "$(GENERATOR)"
 # software renderer with an unaccelerated window surface behaves the same on a laptop, under Xvfb
 # and on a CI machine without Mesa (whose drivers also leak in ways LeakSanitizer cannot name).
 # Profiles written by tests land in the build directory, not in the developer's own.
+# No session bus either: without one, libdbus forks dbus-launch when SDL first asks for the bus,
+# and that child has been seen to deadlock under ASan; a bus address that cannot connect fails at once.
 TEST_ENV = SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+	DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/gearstorm-test-bus \
 	XDG_DATA_HOME="$$PWD/home"
 SANITIZER_ENV = \
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
