@@ -216,6 +216,26 @@ Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
 
 void SdlRenderer::OnPresent() { SDL_RenderPresent(renderer_); }
 
+void SdlRenderer::OnSetClip(const RectF* pixels) {
+    // Never past the viewport: the bars stay black whatever is clipped inside.
+    const RectF v = Viewport();
+    float x0 = v.x;
+    float y0 = v.y;
+    float x1 = v.x + v.w;
+    float y1 = v.y + v.h;
+    if (pixels != nullptr) {
+        x0 = std::max(x0, pixels->x);
+        y0 = std::max(y0, pixels->y);
+        x1 = std::min(x1, pixels->x + pixels->w);
+        y1 = std::min(y1, pixels->y + pixels->h);
+    }
+    const int left = static_cast<int>(std::lround(x0));
+    const int top = static_cast<int>(std::lround(y0));
+    const SDL_Rect clip{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+                        std::max(0, static_cast<int>(std::lround(y1)) - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 RenderStatus SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, SizeI& size) {
     size = OutputSize();
     if (size.width <= 0 || size.height <= 0) return RenderStatus::Error("the output has no pixels");

@@ -49,6 +49,7 @@ protected:
     void OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) override;
     void OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) override;
     void OnPresent() override;
+    void OnSetClip(const RectF* pixels) override;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
