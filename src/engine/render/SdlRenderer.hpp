@@ -55,9 +55,12 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void StartText();
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color);
+    // Six indices into staging_ that make one opaque axis-aligned box of one colour.
+    bool OpaqueBox(std::span<const int> six, SDL_FRect& box, SDL_Color& color) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // the off-screen image, when there is no window
+    bool isSoftware_ = false;
     bool startedText_ = false;
     RenderStatus textStatus_;
     std::unique_ptr<Font> regular_;
