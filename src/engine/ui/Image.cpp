@@ -118,28 +118,50 @@ void Image::AddBody(GraphicMesh& out, const RectF& rect, UISystem& ui, Color fil
         return;
     }
 
-    engine::Shape s;
-    s.type = ShapeType::Polygon;
+    std::vector<Vector2> points;
     if (fillMethod_ == FillMethod::None || fillAmount_ >= 1.0f) {
-        s.points = std::move(outline0);
+        points = std::move(outline0);
     } else if (fillMethod_ == FillMethod::Horizontal) {
         const bool fromRight = fillOrigin_ == FillOrigin::Right;
         const float at = fromRight ? rect.x + rect.w * (1.0f - fillAmount_) : rect.x + rect.w * fillAmount_;
-        UIGeometry::ClipToLine(outline0, false, at, fromRight, s.points);
+        UIGeometry::ClipToLine(outline0, false, at, fromRight, points);
     } else if (fillMethod_ == FillMethod::Vertical) {
         // y grows down: a bar filling from the bottom keeps what lies below the line.
         const bool fromTop = fillOrigin_ == FillOrigin::Top;
         const float at = fromTop ? rect.y + rect.h * fillAmount_ : rect.y + rect.h * (1.0f - fillAmount_);
-        UIGeometry::ClipToLine(outline0, true, at, !fromTop, s.points);
+        UIGeometry::ClipToLine(outline0, true, at, !fromTop, points);
     } else {
-        UIGeometry::Sweep(outline0, center, fillAmount_, isClockwise_, s.points);
+        UIGeometry::Sweep(outline0, center, fillAmount_, isClockwise_, points);
     }
-    if (s.points.size() < 3) return;
-    s.style = width > 0.0f && outline.a > 0.0f ? ShapeStyle::Outlined(fill, outline, width)
-                                               : ShapeStyle::Filled(fill);
-    if (fill.a <= 0.0f) s.style.hasFill = false;
-    if (!s.style.hasFill && !s.style.hasOutline()) return;
-    tess.AddShape(out.mesh, s);
+    UIGeometry::Clean(points);
+    if (points.size() < 3) return;
+    const bool hasFill = fill.a > 0.0f;
+    const bool hasOutline = width > 0.0f && outline.a > 0.0f;
+    if (!hasFill && !hasOutline) return;
+
+    // Fill, outline and soft edge as the tessellator draws shapes, with the fill cut in
+    // bands of rows where the outline allows (see UIGeometry::FillConvex).
+    Mesh& mesh = out.mesh;
+    const uint32_t fill8 = fill.ToRGBA8();
+    if (hasFill) {
+        if (UIGeometry::IsConvex(points)) {
+            UIGeometry::FillConvex(mesh, points, fill8);
+        } else {
+            tess.FillPolygon(mesh, points, fill8);
+        }
+    }
+    const float f = tess.featherWidth();
+    if (hasOutline) {
+        const float hw = width * 0.5f;
+        const uint32_t line = outline.ToRGBA8();
+        tess.Band(mesh, points, -hw, hw, line, line);
+        if (f > 0.0f) {
+            tess.Band(mesh, points, -hw - f, -hw, Tessellator::Transparent(line), line);
+            tess.Band(mesh, points, hw, hw + f, line, Tessellator::Transparent(line));
+        }
+    } else if (f > 0.0f) {
+        tess.Band(mesh, points, 0.0f, f, fill8, Tessellator::Transparent(fill8));
+    }
 }
 
 }  // namespace engine

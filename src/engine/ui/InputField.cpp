@@ -236,7 +236,8 @@ void InputField::Show() {
     if (caret == nullptr) return;
     isCaretShown_ = isEditing_ && std::fmod(blinkClock_, 2.0f * blinkInterval) < blinkInterval;
     caret->SetColor(caret->color().WithAlpha(isCaretShown_ ? 1.0f : 0.0f));
-    if (textLabel == nullptr || system() == nullptr) return;
+    // The caret is placed only where it shows.
+    if (!isEditing_ || textLabel == nullptr || system() == nullptr) return;
     const float w = system()
                         ->MeasureText(std::string_view(text_).substr(0, ByteOffset(caret_)),
                                       textLabel->fontSize(), textLabel->bold())

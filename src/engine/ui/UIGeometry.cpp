@@ -84,6 +84,79 @@ void UIGeometry::Sweep(const std::vector<Vector2>& outline, Vector2 center, floa
     for (const float a : angles) out.push_back(Exit(outline, center, Direction(a, isClockwise)));
 }
 
+void UIGeometry::Clean(std::vector<Vector2>& outline) {
+    size_t kept = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        if (kept > 0 && (outline[i] - outline[kept - 1]).SqrMagnitude() < 1e-8f) continue;
+        outline[kept++] = outline[i];
+    }
+    outline.resize(kept);
+    while (outline.size() > 1 && (outline.back() - outline.front()).SqrMagnitude() < 1e-8f)
+        outline.pop_back();
+    double area = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vector2 a = outline[i];
+        const Vector2 b = outline[(i + 1) % outline.size()];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (area < 0.0) std::reverse(outline.begin(), outline.end());
+}
+
+bool UIGeometry::IsConvex(const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    int sign = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 a = p[i];
+        const Vector2 b = p[(i + 1) % n];
+        const Vector2 c = p[(i + 2) % n];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::fabs(cross) < 1e-6f) continue;
+        const int s = cross > 0.0f ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+void UIGeometry::FillConvex(Mesh& mesh, const std::vector<Vector2>& p, uint32_t rgba) {
+    const size_t n = p.size();
+    if (n < 3) return;
+    // The topmost and bottommost corners split the outline into two chains going down.
+    size_t top = 0;
+    size_t bottom = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (p[i].y < p[top].y || (p[i].y == p[top].y && p[i].x < p[top].x)) top = i;
+        if (p[i].y > p[bottom].y || (p[i].y == p[bottom].y && p[i].x > p[bottom].x)) bottom = i;
+    }
+    const int base = mesh.NextIndex();
+    for (const Vector2 v : p) mesh.vertices.push_back({v.x, v.y, rgba});
+    auto at = [&](size_t chain, size_t step) {
+        // Chain 0 walks forward from the top, chain 1 backward.
+        return chain == 0 ? (top + step) % n : (top + n - step % n) % n;
+    };
+    const size_t lengthA = (bottom + n - top) % n;  // steps from top to bottom going forward
+    const size_t lengthB = (top + n - bottom) % n;
+    size_t i = 0;
+    size_t j = 0;
+    auto emit = [&](size_t a, size_t b, size_t c) {
+        if (a == b || b == c || a == c) return;
+        const Vector2 pa = p[a], pb = p[b], pc = p[c];
+        if (std::fabs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y)) < 1e-6f) return;
+        mesh.PushTriangle(base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c));
+    };
+    while (i < lengthA || j < lengthB) {
+        const bool isStepA = j == lengthB || (i < lengthA && p[at(0, i + 1)].y <= p[at(1, j + 1)].y);
+        if (isStepA) {
+            emit(at(0, i), at(0, i + 1), at(1, j));
+            ++i;
+        } else {
+            emit(at(0, i), at(1, j), at(1, j + 1));
+            ++j;
+        }
+    }
+}
+
 void UIGeometry::AppendSprite(Mesh& out, const Sprite& sprite, const RectF& box, Color tint,
                               bool isPreserveAspect) {
     const Bounds2& b = sprite.bounds();

@@ -94,7 +94,9 @@ void UISystem::UpdateMapping() {
 }
 
 Vector2 UISystem::MeasureText(std::string_view text, float size, bool bold) {
-    if (renderer_ != nullptr) return renderer_->MeasureText(text, size, bold);
+    // A game ending may close its window before its scene; the last callbacks of a
+    // teardown must not reach a renderer that is gone.
+    if (renderer_ != nullptr && !scene_.isTearingDown()) return renderer_->MeasureText(text, size, bold);
     return NullRenderer::EstimateText(text, size);
 }
 
