@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // An inline icon is a square a little smaller than the line, with air on both sides.
-constexpr float kIconAdvance = 1.05f;
+constexpr float kIconAdvance = 1.15f;
 constexpr float kIconSize = 0.9f;
 
 }  // namespace

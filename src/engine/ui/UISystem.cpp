@@ -164,7 +164,8 @@ void UISystem::SortCanvases() {
     for (Canvas* c : canvases_) {
         if (c->isSorting()) sorted_.push_back(c);
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    // Enable orders are unique, so a plain sort is stable and needs no buffer.
+    std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
         return a->enableOrder() < b->enableOrder();
     });

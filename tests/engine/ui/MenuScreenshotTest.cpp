@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlRenderer.hpp"
+#include "engine/render/Window.hpp"
 #include "engine/ui/UISystem.hpp"
 
 namespace engine::testing {
@@ -111,6 +113,37 @@ TEST_F(MenuScreenshot, AWideWindowLetterboxesTheSameMenu) {
                       static_cast<int>((pixels[100] >> 8) & 0xFF)},
                      {0, 0, 0}, 2));
     EXPECT_TRUE(Near(At({5, 540}), {13, 18, 31}, 6)) << "the backdrop";
+}
+
+// The same through a window, with whichever renderer SDL opens there (Mesa's GL under
+// Xvfb, or the software one when the tests ask for it).
+TEST_F(MenuScreenshot, AWindowShowsTheSameMenu) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display";
+    }
+    Window::Options options;
+    options.size = {1280, 720};
+    options.isHidden = true;
+    options.hasIcon = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    renderer.reset();
+    renderer = SdlRenderer::Create(*window, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ui->SetRenderer(renderer.get());
+    const SizeI points = window->size();
+    input->SetWindowSize(points.width, points.height);
+    ui->router().SetFocus(menu->play);
+    menu->shop->SetOffset({0, 300});
+    Draw("menu-window-" + renderer->backendName() + ".png");
+    const RectF play = menu->play->rectTransform()->drawnRect();
+    EXPECT_TRUE(Near(At({play.x + 24, play.Center().y}), Of(factory->theme().accent)));
+    EXPECT_TRUE(Near(At({1345, 412}), Of(factory->theme().muted)));
+    EXPECT_FALSE(Near(At({1345, 394}), Of(factory->theme().muted), 12)) << "clipped above the list";
+    // The scene ends after the window: the renderer goes first, as in the game.
+    renderer.reset();
+    window.reset();
 }
 
 }  // namespace
