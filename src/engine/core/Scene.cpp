@@ -29,6 +29,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     if (parent != nullptr) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
+        parent->NoteChildrenChanged();
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     } else {
         roots_.push_back(&go->transform_);

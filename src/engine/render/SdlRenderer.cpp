@@ -97,6 +97,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(SizeI size, std::strin
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    isSoftware_ = isSoftware();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -159,16 +160,33 @@ bool SdlRenderer::hasVsync() const {
 
 void SdlRenderer::OnBeginFrame(Color clearColor) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const SizeI out = OutputSize();
     const RectF v = Viewport();
-    // Keep world art that reaches past the 16:9 view off the bars.
-    const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+    const SDL_Rect view{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    // Every pixel once: the viewport in the clear colour and only the bars in black, with
+    // blending off (the software renderer blends even an opaque fill pixel by pixel).
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
                            255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (view.x <= 0 && view.y <= 0 && view.w >= out.width && view.h >= out.height) {
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_RenderFillRect(renderer_, &view);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {
+            {0, 0, view.x, out.height},
+            {view.x + view.w, 0, out.width - view.x - view.w, out.height},
+            {view.x, 0, view.w, view.y},
+            {view.x, view.y + view.h, view.w, out.height - view.y - view.h},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Keep world art that reaches past the 16:9 view off the bars.
+    SDL_RenderSetClipRect(renderer_, &view);
 }
 
 void SdlRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -182,8 +200,83 @@ void SdlRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<co
                      static_cast<Uint8>(v.rgba >> 8), static_cast<Uint8>(v.rgba)};
         out.tex_coord = {0.0f, 0.0f};
     }
-    SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!isSoftware_) {
+        SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        return;
+    }
+    // SDL's software rasteriser blends every pixel of every triangle, an opaque backdrop
+    // included, at about thirty times the cost of a plain fill. Opaque axis-aligned boxes
+    // (two triangles of one colour) are filled as rectangles instead, in their place in
+    // the paint order.
+    const size_t count = indices.size();
+    size_t runStart = 0;
+    SDL_FRect box;
+    SDL_Color color;
+    for (size_t i = 0; i + 6 <= count;) {
+        if (!OpaqueBox(indices.subspan(i, 6), box, color)) {
+            i += 3;
+            continue;
+        }
+        if (i > runStart) {
+            SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                               indices.data() + runStart, static_cast<int>(i - runStart));
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRectF(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        i += 6;
+        runStart = i;
+    }
+    if (count > runStart) {
+        SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                           indices.data() + runStart, static_cast<int>(count - runStart));
+    }
+}
+
+bool SdlRenderer::OpaqueBox(std::span<const int> six, SDL_FRect& box, SDL_Color& color) const {
+    const SDL_Vertex& first = staging_[static_cast<size_t>(six[0])];
+    if (first.color.a != 255) return false;
+    float xs[2] = {first.position.x, first.position.x};
+    float ys[2] = {first.position.y, first.position.y};
+    for (const int index : six) {
+        const SDL_Vertex& v = staging_[static_cast<size_t>(index)];
+        if (v.color.r != first.color.r || v.color.g != first.color.g || v.color.b != first.color.b ||
+            v.color.a != 255) {
+            return false;
+        }
+        xs[0] = std::min(xs[0], v.position.x);
+        xs[1] = std::max(xs[1], v.position.x);
+        ys[0] = std::min(ys[0], v.position.y);
+        ys[1] = std::max(ys[1], v.position.y);
+    }
+    // Small boxes are cheap either way; only large ones are worth a look.
+    if ((xs[1] - xs[0]) * (ys[1] - ys[0]) < 4096.0f) return false;
+    // Each triangle takes three corners of the box and leaves out one; together they
+    // cover it exactly when they leave out opposite corners.
+    int missing[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t) {
+        bool seen[4] = {false, false, false, false};
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = staging_[static_cast<size_t>(six[t * 3 + k])];
+            const bool isLeft = v.position.x == xs[0];
+            const bool isRight = v.position.x == xs[1];
+            const bool isTop = v.position.y == ys[0];
+            const bool isBottom = v.position.y == ys[1];
+            if (!(isLeft || isRight) || !(isTop || isBottom)) return false;
+            const int corner = (isRight ? 1 : 0) + (isBottom ? 2 : 0);
+            if (seen[corner]) return false;
+            seen[corner] = true;
+        }
+        for (int c = 0; c < 4; ++c) {
+            if (!seen[c]) missing[t] = c;
+        }
+    }
+    if (missing[0] + missing[1] != 3 || missing[0] == missing[1]) return false;
+    box = {xs[0], ys[0], xs[1] - xs[0], ys[1] - ys[0]};
+    color = first.color;
+    return true;
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color) {
@@ -249,6 +342,26 @@ Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
 }
 
 void SdlRenderer::OnPresent() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::OnSetClip(const RectF* pixels) {
+    // Never past the viewport: the bars stay black whatever is clipped inside.
+    const RectF v = Viewport();
+    float x0 = v.x;
+    float y0 = v.y;
+    float x1 = v.x + v.w;
+    float y1 = v.y + v.h;
+    if (pixels != nullptr) {
+        x0 = std::max(x0, pixels->x);
+        y0 = std::max(y0, pixels->y);
+        x1 = std::min(x1, pixels->x + pixels->w);
+        y1 = std::min(y1, pixels->y + pixels->h);
+    }
+    const int left = static_cast<int>(std::lround(x0));
+    const int top = static_cast<int>(std::lround(y0));
+    const SDL_Rect clip{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+                        std::max(0, static_cast<int>(std::lround(y1)) - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
 
 RenderStatus SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, SizeI& size) {
     size = OutputSize();

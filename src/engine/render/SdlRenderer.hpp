@@ -49,14 +49,18 @@ protected:
     void OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) override;
     void OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) override;
     void OnPresent() override;
+    void OnSetClip(const RectF* pixels) override;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     void StartText();
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color);
+    // Six indices into staging_ that make one opaque axis-aligned box of one colour.
+    bool OpaqueBox(std::span<const int> six, SDL_FRect& box, SDL_Color& color) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // the off-screen image, when there is no window
+    bool isSoftware_ = false;
     bool startedText_ = false;
     RenderStatus textStatus_;
     std::unique_ptr<Font> regular_;

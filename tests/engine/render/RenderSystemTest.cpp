@@ -263,6 +263,33 @@ TEST_F(RenderSystemTest, OverlaysPaintOnTheCanvasInOrder) {
     EXPECT_EQ(render->stats().overlays, 2);
 }
 
+// Scroll views clip their rows: the clip is in canvas units, mapped through the letterbox
+// like everything drawn there, and ends where it is cleared.
+TEST_F(RenderSystemTest, ClipsCanvasDrawingToARectangle) {
+    TextStyle style;
+    style.size = 40;
+    render->AddOverlay([&](CanvasPainter& p) {
+        const RectF view{480, 270, 960, 540};
+        p.list().SetClip(&view);
+        p.Text("inside", {960, 540}, style);
+        p.FillRect({0, 0, 1920, 1080}, Color::Red());
+        p.list().SetClip(nullptr);
+        p.Text("after", {960, 540}, style);
+    });
+    null.SetOutputSize({1000, 1000});
+    render->Render(null);
+    const auto& texts = null.recordedTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].hasClip);
+    EXPECT_NEAR(texts[0].clip.x, 250.0f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.y, 218.75f + 140.625f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.w, 500.0f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.h, 281.25f, 1e-3f);
+    EXPECT_FALSE(texts[1].hasClip);
+    EXPECT_FALSE(null.hasClip()) << "a frame ends unclipped";
+    EXPECT_EQ(null.counters().drawCalls, 1);
+}
+
 TEST_F(RenderSystemTest, ClearsToTheCameraBackground) {
     camera->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1.0f};
     render->Render(null);

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/SpriteBuilder.hpp"
@@ -204,6 +205,37 @@ TEST(SdlRenderer, ReferenceResolutionFillsTheOutput) {
     CheckShowcase(*renderer, s);
     const RenderStatus written = renderer->Screenshot((OutputDir() / "offscreen-1080p.png").string());
     EXPECT_TRUE(written.ok) << written.message;
+}
+
+// The software renderer fills large opaque boxes as rectangles; what shows must be what
+// triangles would have drawn, in the same order, and inside the same clip.
+TEST(SdlRenderer, OpaqueBoxesKeepThePaintOrderAndTheClip) {
+    std::string error;
+    auto renderer = SdlRenderer::CreateOffscreen({1920, 1080}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    const Color blue{0, 0, 1, 1};
+    const Color green{0, 1, 0, 1};
+    const Color halfRed{1, 0, 0, 0.5f};
+    DrawList list;
+    list.SetSpace(RenderSpace::Canvas);
+    list.AddQuad({100, 100}, {500, 100}, {500, 500}, {100, 500}, blue);
+    list.AddQuad({300, 300}, {700, 300}, {700, 700}, {300, 700}, green);  // over the blue
+    list.AddTriangle({200, 200}, {900, 200}, {200, 900}, halfRed);        // and blended over both
+    const RectF clip{0, 0, 1920, 600};
+    list.SetClip(&clip);
+    list.AddQuad({1000, 100}, {1500, 100}, {1500, 900}, {1000, 900}, green);  // cut at 600
+    list.SetClip(nullptr);
+    renderer->BeginFrame(Color::Black());
+    list.Submit(*renderer, nullptr);
+    std::vector<uint32_t> pixels;
+    SizeI size;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, size).ok);
+    ExpectColor(At(pixels, size, {150, 150}), blue, "blue alone");
+    ExpectColor(At(pixels, size, {450, 250}), Color{0.5f, 0, 0.5f, 1}, "red over blue");
+    ExpectColor(At(pixels, size, {450, 450}), Color{0.5f, 0.5f, 0, 1}, "green over blue, red over both");
+    ExpectColor(At(pixels, size, {650, 650}), green, "green alone");
+    ExpectColor(At(pixels, size, {1200, 500}), green, "inside the clip");
+    ExpectColor(At(pixels, size, {1200, 700}), Color::Black(), "cut off by the clip");
 }
 
 TEST(SdlRenderer, ScreenshotReportsAnUnwritablePath) {
