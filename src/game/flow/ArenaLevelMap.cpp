@@ -91,6 +91,8 @@ void ArenaLevelMap::SetUp(int levelNumber) {
     boss = nullptr;
     isFinished = false;
     startTime = 0.0f;
+    roundChanges.clear();
+    roundChanges.reserve(16);
     didWin = level < PrefInfo::GetTotalUnlockedLevel();
     for (engine::Transform* g : goal) {
         if (g != nullptr) {
@@ -348,6 +350,7 @@ void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
     if (sender == nullptr) return;
     const std::type_info& kind = typeid(*sender);
     if (kind == typeid(Goal)) {
+        roundChanges.push_back({&Player(), Player().currentRound, Player().BodyPosition()});
         Player().currentRound += 1;
         NextRound();
     } else if (kind == typeid(PlayerController)) {
@@ -360,6 +363,7 @@ void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
     } else if (kind == typeid(BotController)) {
         auto* bot = obj != nullptr ? obj->GetComponentInParent<BotController>() : nullptr;
         if (bot == nullptr) return;
+        roundChanges.push_back({bot, bot->currentRound, bot->BodyPosition()});
         bot->currentRound += 1;
         if (bot->currentRound < GetTotalRound()) {
             bot->SetPosition({-5.0f, -20.0f * static_cast<float>(bot->currentRound), 0.0f});

@@ -8,6 +8,7 @@
 
 namespace game {
 
+class BikeControllerAbstract;
 class BotController;
 
 // The level map of every playable level: a race of one or more rounds laid out one
@@ -35,6 +36,14 @@ public:
     int maxGroundSearchSteps = 60;
     // Counters for tools and tests: ground searches that found nothing.
     int groundSearchMisses = 0;
+    // Every round change of this play, with where the rider's bike was when a goal
+    // moved it on: the level checker holds each one to the rider's own goal.
+    struct RoundChange {
+        const BikeControllerAbstract* rider = nullptr;
+        int round = 0;  // the round it was leaving
+        engine::Vector3 position;
+    };
+    std::vector<RoundChange> roundChanges;
 
     void Init(int totalRound) override;
     int GetTotalRound() const override { return static_cast<int>(rounds.size()); }

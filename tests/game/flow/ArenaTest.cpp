@@ -9,6 +9,7 @@
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/Goal.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/AIManager.hpp"
@@ -190,6 +191,65 @@ TEST_F(ArenaTest, AGoalReportsEachLivingRiderOnce) {
     bot->isDead = true;
     goal->OnTriggerEnter2D(bot->GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>());
     EXPECT_EQ(bot->currentRound, 0);
+}
+
+TEST(ArenaGoals, AGoalMovesOnOnlyTheRidersOfItsOwnRound) {
+    // Riders of one round pass under or over the goal of the round beside theirs at the
+    // same x (rounds lie 20 units apart; their tracks climb and dip). Each rides on its
+    // own bike through the other round's goal x and then to its own goal.
+    struct Case {
+        const char* what;
+        int level;
+        int round;      // the rider's round
+        int otherGoal;  // the round whose goal it passes first
+        bool bot;
+    };
+    const Case cases[] = {
+        {"level 4: the player in round 3 under round 2's goal", 4, 2, 1, false},
+        {"level 9: the player in round 1 over round 2's goal", 9, 0, 1, false},
+        {"level 19: a bot in round 2 under round 1's goal", 19, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture fx;
+        auto& m = *dynamic_cast<ArenaLevelMap*>(
+            GameController::Instance->levelManager->maps[0][static_cast<size_t>(c.level - 1)]);
+        m.canGen = false;
+        m.haveBoss = false;
+        GameController::Instance->SetUp(c.level, false, false);
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        const LevelData& data = GameFixture::Content()->levels.levels[static_cast<size_t>(c.level - 1)];
+        // Both rounds are on the track, as they are once any rider has reached them.
+        for (engine::Transform* round : m.rounds) round->gameObject()->SetActive(true);
+        BikeControllerAbstract* rider = PlayerController::Instance;
+        if (c.bot) {
+            rider = m.bots[0];
+        } else {
+            m.currentRound = c.round;
+        }
+        rider->currentRound = c.round;
+        const float x = m.goalDistances[static_cast<size_t>(c.otherGoal)] - 5.0f;
+        const float y = LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(c.round)], x) -
+                        LevelBuilder::kRoundSpacing * static_cast<float>(c.round);
+        rider->SetPosition({x, y + 0.3f, 0.0f});
+        const float past = m.goalDistances[static_cast<size_t>(c.otherGoal)] + 3.0f;
+        fx.StepUntil([&] { return rider->BodyPosition().x > past || !m.roundChanges.empty(); }, 60 * 10);
+        if (!m.roundChanges.empty()) {
+            ADD_FAILURE() << "moved on from round " << m.roundChanges[0].round + 1 << " at x "
+                          << m.roundChanges[0].position.x;
+            continue;
+        }
+        EXPECT_GT(rider->BodyPosition().x, past);
+        EXPECT_EQ(rider->currentRound, c.round);
+        EXPECT_FALSE(m.isFinished);
+
+        // Its own goal still moves it on, where the goal stands.
+        ASSERT_TRUE(fx.StepUntil([&] { return !m.roundChanges.empty(); }, 60 * 10));
+        EXPECT_EQ(m.roundChanges[0].rider, rider);
+        EXPECT_EQ(m.roundChanges[0].round, c.round);
+        EXPECT_NEAR(m.roundChanges[0].position.x, m.goalDistances[static_cast<size_t>(c.round)], 2.0f);
+        EXPECT_EQ(rider->currentRound, c.round + 1);
+    }
 }
 
 TEST_F(ArenaTest, BotsCrossingAGoalMoveToTheirNextRound) {
