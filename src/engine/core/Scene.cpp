@@ -127,6 +127,7 @@ void Scene::RefreshActive(GameObject* go) {
 }
 
 void Scene::OnParentChanged(GameObject* go) {
+    ++hierarchyVersion_;
     Transform* t = &go->transform_;
     auto it = std::find(roots_.begin(), roots_.end(), t);
     if (t->parent_ == nullptr) {

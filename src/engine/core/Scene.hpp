@@ -102,6 +102,9 @@ public:
     bool isTearingDown() const { return tearingDown_; }
     size_t objectCount() const { return liveObjects_; }
 
+    // Grows whenever an object changes parent: caches of who sits under whom check it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // Drawing support: a new id per drawn frame, and how far the simulation has
     // advanced past the last fixed step (0..1).
     void BeginRender() { ++renderFrameId_; }
@@ -141,6 +144,7 @@ private:
     bool componentsDirty_ = false;
     double accumulator_ = 0.0;
     uint64_t renderFrameId_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     SequenceScheduler sequences_;
     InvokeScheduler invokes_;
     std::mutex postedMutex_;
