@@ -7,6 +7,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
@@ -50,6 +51,13 @@
 namespace game {
 
 using engine::GameObject;
+
+namespace {
+// Where riders paint among the level's drawings: above the scenery (-4..-2), under
+// the ground (20) and the start line (21).
+constexpr int kBotPaintOrder = 14;
+constexpr int kPlayerPaintOrder = 15;
+}  // namespace
 
 GameWorld::GameWorld(std::shared_ptr<const GameContent> content, const Options& options)
     : content_(std::move(content)), scene_(std::make_unique<engine::Scene>(options.seed)) {
@@ -226,6 +234,15 @@ void GameWorld::Build(const Options& options) {
     };
     GameObject* track = scene.CreateObject("Track");
     GameObject* playerObject = RiderBuilder::Build(scene, &track->transform(), riderOptions);
+    // Each rider paints as one piece, the player's over every bot's; both under the
+    // ground's edge, which the wheels sink into.
+    const auto paintAsOne = [](GameObject* rider, int order) {
+        auto* group = rider->AddComponent<engine::RenderGroup>();
+        group->isSortingGroup = true;
+        group->sortingOrder = order;
+        return rider;
+    };
+    paintAsOne(playerObject, kPlayerPaintOrder);
     auto* player = playerObject->GetComponent<PlayerController>();
     auto* controls = managers->AddComponent<PlayerInput>();
     controls->player = player;
@@ -239,8 +256,8 @@ void GameWorld::Build(const Options& options) {
     ai->config = content_->difficulty;
     RiderBuilder::Options botOptions = riderOptions;
     botOptions.isBot = true;
-    ai->botTemplate = [botOptions](engine::Scene& s, engine::Transform* parent) {
-        return RiderBuilder::Build(s, parent, botOptions);
+    ai->botTemplate = [botOptions, paintAsOne](engine::Scene& s, engine::Transform* parent) {
+        return paintAsOne(RiderBuilder::Build(s, parent, botOptions), kBotPaintOrder);
     };
 }
 

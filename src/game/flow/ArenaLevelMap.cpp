@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
 #include "game/app/GameLayers.hpp"
@@ -203,6 +204,25 @@ void ArenaLevelMap::StartRound() {
     for (BotController* bot : bots) bot->Ready();
 }
 
+void ArenaLevelMap::LateUpdate() { ShowOnlyViewedRound(); }
+
+void ArenaLevelMap::ShowOnlyViewedRound() {
+    const int total = GetTotalRound();
+    if (total == 0 || CameraFlow::Instance == nullptr) return;
+    const int viewed = std::clamp(CameraFlow::Instance->round, 0, total - 1);
+    for (int i = 0; i < total; ++i) {
+        if (auto* g = rounds[static_cast<size_t>(i)]->gameObject()->GetComponent<engine::RenderGroup>())
+            g->isVisible = i == viewed;
+    }
+    const auto show = [viewed](BikeControllerAbstract* rider, int round) {
+        if (auto* g = rider->GetComponent<engine::RenderGroup>()) g->isVisible = round == viewed;
+    };
+    // The player stays on its last round after the finish; a bot that finished was
+    // parked at the start of the first round.
+    show(&Player(), std::min(Player().currentRound, total - 1));
+    for (BotController* bot : bots) show(bot, bot->currentRound >= total ? 0 : bot->currentRound);
+}
+
 void ArenaLevelMap::Update() {
     GameUI::Instance->UpdateMark();
     startTime += time().deltaTime;
@@ -313,8 +333,7 @@ void ArenaLevelMap::NextRound() {
         StartSequence(DoDelayNextRound());
         Show();
     } else {
-        currentRound = 0;
-        StartSequence(DoDelayNextRound());
+        // The finish stays in view behind the banner: nobody is moved back to the start.
         StopAll();
         if (!isFinished) {
             isFinished = true;
@@ -334,10 +353,9 @@ void ArenaLevelMap::NextRound() {
 
 Sequence ArenaLevelMap::DoDelayNextRound() {
     const float roundY = -20.0f * static_cast<float>(currentRound);
-    CameraFlow::Instance->isActive = false;
     Player().Ready();
     Player().SetPosition({-5.0f, roundY, 0.0f});
-    CameraFlow::Instance->transform()->SetLocalPosition({0.0f, 1.0f + roundY, 0.0f});
+    CameraFlow::Instance->ShowRound(currentRound);
     co_await Seconds(0.3);
     CameraFlow::Instance->Follow(Player().GetRB(), goal[static_cast<size_t>(currentRound)], currentRound);
     if (currentRound == GetTotalRound() - 1 && GetTotalRound() > 1)

@@ -51,6 +51,7 @@ public:
     void Check(engine::Component* sender, engine::GameObject* obj) override;
     void Show() override;
     void Update() override;
+    void LateUpdate() override;
 
     void StartRound();
     void NextRound();
@@ -72,6 +73,10 @@ private:
     engine::Sequence DoShowEndGame2();
     engine::Sequence DoShowBotWin(BotController* bot);
     void RequestBoss();
+    // Draws the round the camera looks at and the riders on it; the other rounds stay
+    // in play for the riders on them but are not drawn (they would hang in the sky or
+    // under the track of the round in view).
+    void ShowOnlyViewedRound();
     void Refill(int cap, float spacing);
     // Finds ground to drop a spawned rider on, stepping right from `start`.
     engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift);

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteLibrary.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -171,6 +172,8 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
     for (size_t r = 0; r < data.rounds.size(); ++r) {
         const LevelData::Round& round = data.rounds[r];
         GameObject* roundObject = scene.CreateObject("Round " + std::to_string(r + 1), mapObject);
+        // Other riders keep racing on rounds that are not in view; the arena hides them.
+        roundObject->AddComponent<engine::RenderGroup>();
         for (size_t i = 0; i < round.ground.size(); ++i) {
             const LevelData::Ground& g = round.ground[i];
             GameObject* ground = scene.CreateObject("Ground", roundObject);

@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/render/Drawable.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
@@ -250,6 +252,110 @@ TEST(ArenaGoals, AGoalMovesOnOnlyTheRidersOfItsOwnRound) {
         EXPECT_NEAR(m.roundChanges[0].position.x, m.goalDistances[static_cast<size_t>(c.round)], 2.0f);
         EXPECT_EQ(rider->currentRound, c.round + 1);
     }
+}
+
+namespace {
+
+// Which round's object a drawable sits under, or -1 for none.
+int RoundOf(const ArenaLevelMap& m, const engine::Drawable* d) {
+    for (const engine::Transform* t = d->transform(); t != nullptr; t = t->parent()) {
+        for (size_t r = 0; r < m.rounds.size(); ++r) {
+            if (m.rounds[r] == t) return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+bool IsUnder(const engine::Drawable* d, const engine::GameObject* root) {
+    for (const engine::Transform* t = d->transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject() == root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ArenaDrawing, OnlyTheRoundInViewAndItsRidersAreDrawn) {
+    GameFixture fx;
+    auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][3]);
+    m.canGen = false;
+    m.haveBoss = false;
+    GameController::Instance->SetUp(4, false, false);
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    PlayerController& p = *PlayerController::Instance;
+    const LevelData& data = GameFixture::Content()->levels.levels[3];
+    // The player rides over the goals of rounds 1 and 2 into round 3; the bots stay behind.
+    for (int r = 0; r < 2; ++r) {
+        const float x = m.goalDistances[static_cast<size_t>(r)] - 4.0f;
+        const float y =
+            LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(r)], x) - 20.0f * static_cast<float>(r);
+        p.SetPosition({x, y + 0.3f, 0.0f});
+        ASSERT_TRUE(fx.StepUntil([&] { return m.currentRound == r + 1; }, 60 * 5));
+    }
+    fx.StepSeconds(2.0);
+    ASSERT_EQ(p.currentRound, 2);
+    engine::RenderSystem& render = fx.world().render();
+    render.BuildFrame();
+    int drawnOfRound3 = 0;
+    for (const engine::Drawable* d : render.drawn()) {
+        if (d == nullptr) continue;
+        const int round = RoundOf(m, d);
+        EXPECT_TRUE(round == -1 || round == 2) << d->gameObject()->name << " of round " << round + 1;
+        if (round == 2) ++drawnOfRound3;
+        for (const BotController* bot : m.bots)
+            EXPECT_FALSE(IsUnder(d, bot->gameObject())) << "a bot of round " << bot->currentRound + 1;
+    }
+    EXPECT_GT(drawnOfRound3, 0);
+}
+
+TEST(ArenaDrawing, TheFinishStaysInViewBehindTheWinBanner) {
+    GameFixture fx;
+    auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][1]);
+    m.canGen = false;
+    m.haveBoss = false;
+    GameController::Instance->SetUp(2, false, false);
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    PlayerController& p = *PlayerController::Instance;
+    const LevelData& data = GameFixture::Content()->levels.levels[1];
+    for (int r = 0; r < 2; ++r) {
+        const float x = m.goalDistances[static_cast<size_t>(r)] - 4.0f;
+        const float y =
+            LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(r)], x) - 20.0f * static_cast<float>(r);
+        p.SetPosition({x, y + 0.3f, 0.0f});
+        ASSERT_TRUE(fx.StepUntil([&] { return p.currentRound == r + 1; }, 60 * 5));
+    }
+    ASSERT_TRUE(m.isFinished);
+    const float goal = m.goalDistances[1];
+    for (int i = 0; i < 10 && !GameController::Instance->isLevelDone; ++i) {
+        fx.StepSeconds(0.2);
+        EXPECT_GT(p.BodyPosition().x, goal - 2.0f);
+        EXPECT_LT(p.BodyPosition().y, -10.0f);  // still on the last round's track
+        EXPECT_GT(CameraFlow::Instance->transform()->position().x, goal - 10.0f);
+        EXPECT_EQ(CameraFlow::Instance->round, 1);
+    }
+}
+
+TEST(ArenaDrawing, ThePlayerIsDrawnOverEveryBot) {
+    GameFixture fx;
+    GameController::Instance->SetUp(3, false, false);  // two bots beside the player
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    const auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+    engine::RenderSystem& render = fx.world().render();
+    render.BuildFrame();
+    int firstOfPlayer = -1;
+    int lastOfBot = -1;
+    int i = 0;
+    for (const engine::Drawable* d : render.drawn()) {
+        if (d != nullptr && IsUnder(d, PlayerController::Instance->gameObject()) && firstOfPlayer < 0)
+            firstOfPlayer = i;
+        for (const BotController* bot : m.bots) {
+            if (d != nullptr && IsUnder(d, bot->gameObject())) lastOfBot = i;
+        }
+        ++i;
+    }
+    ASSERT_GE(firstOfPlayer, 0);
+    ASSERT_GE(lastOfBot, 0);  // a bot is in view at the start
+    EXPECT_GT(firstOfPlayer, lastOfBot);
 }
 
 TEST_F(ArenaTest, BotsCrossingAGoalMoveToTheirNextRound) {
