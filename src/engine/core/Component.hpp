@@ -73,7 +73,9 @@ public:
     bool IsInvoking() const;
 
     const Time& time() const;
+    // The scene's generator for what happens, and the one for what is only seen.
     Random& Rand() const;
+    Random& CosmeticRand() const;
 
 private:
     friend class Scene;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Scene::Scene(uint64_t seed) : random(seed), sequences_(time) {}
+Scene::Scene(uint64_t seed) : random(seed), cosmeticRandom(Random::Derive(seed, 1)), sequences_(time) {}
 
 Scene::~Scene() {
     tearingDown_ = true;

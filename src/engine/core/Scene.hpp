@@ -35,6 +35,7 @@ public:
 
     Time time;
     Random random;
+    Random cosmeticRandom;
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     GameObject* CreateObject(std::string name, GameObject* parent) {

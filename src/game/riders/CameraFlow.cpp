@@ -161,7 +161,7 @@ engine::Sequence CameraFlow::DoResetZoom() {
 void CameraFlow::Update() {
     if (camTransform == nullptr) return;
     if (shakeTimer >= 0.0f) {
-        const Vector3 r = Rand().insideUnitSphere() * shakePower;
+        const Vector3 r = CosmeticRand().insideUnitSphere() * shakePower;
         const Vector3 p = camTransform->position();
         camTransform->SetPosition({p.x + r.x, p.y + r.y, p.z});
         shakeTimer -= time().deltaTime;
