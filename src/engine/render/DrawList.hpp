@@ -61,6 +61,7 @@ public:
     float pixelSize() const { return tessellator_.pixelSize(); }
 
     Mesh& mesh() { return mesh_; }
+    const Mesh& mesh() const { return mesh_; }
     Tessellator& tessellator() { return tessellator_; }
 
     // A prebuilt mesh (a sprite's) through `m`, colours multiplied by `tint`.

@@ -257,7 +257,13 @@ void GameWorld::Build(const Options& options) {
     RiderBuilder::Options botOptions = riderOptions;
     botOptions.isBot = true;
     ai->botTemplate = [botOptions, paintAsOne](engine::Scene& s, engine::Transform* parent) {
-        return paintAsOne(RiderBuilder::Build(s, parent, botOptions), kBotPaintOrder);
+        GameObject* bot = paintAsOne(RiderBuilder::Build(s, parent, botOptions), kBotPaintOrder);
+        // The HUD draws each bot's name and health (clear of the HUD's bars and of the
+        // other bots' tags), so what the template floats over the bike stays undrawn.
+        if (GameObject* overlay = bot->FindChild("Overlay")) {
+            overlay->AddComponent<engine::RenderGroup>()->isVisible = false;
+        }
+        return bot;
     };
 }
 

@@ -1,5 +1,6 @@
 #include "game/app/RaceRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,7 +11,6 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "game/ui/GameUI.hpp"
 
 namespace game {
 
@@ -47,10 +47,12 @@ void RaceRunner::Observe() {
     }
     if (!done_ && gc->isLevelDone) {
         done_ = true;
-        const GameUI* ui = GameUI::Instance;
-        const bool won = ui->result == GameUI::Result::Won;
+        // The level's own record of its end: the tutorial's win opens no result screen.
+        const bool won = gc->isLevelWon;
         report_.outcome = won ? "win" : "loss";
-        report_.stars = won ? ui->resultStars : 0;
+        report_.stars =
+            won ? static_cast<int>(std::count(arena->achievedStars.begin(), arena->achievedStars.end(), true))
+                : 0;
         if (!sawFinish_) {
             // Decided without the finish latch (the tutorial's own endings).
             report_.raceTime = arena->startTime;

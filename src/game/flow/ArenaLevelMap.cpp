@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/RenderGroup.hpp"
+#include "engine/render/TextRenderer.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
 #include "game/app/GameLayers.hpp"
@@ -54,6 +55,23 @@ SFX RaceTheme() {
     return eventTheme ? SFX::eventGameTheme : SFX::themeLight;
 }
 PlayerController& Player() { return *PlayerController::Instance; }
+
+// While it lives, the scene's draws come from `stream` instead of the race's generator.
+class DrawFrom {
+public:
+    DrawFrom(engine::Random& sceneRandom, engine::Random& stream) : scene_(sceneRandom), stream_(stream) {
+        std::swap(scene_, stream_);
+    }
+    ~DrawFrom() { std::swap(scene_, stream_); }
+    DrawFrom(const DrawFrom&) = delete;
+    DrawFrom& operator=(const DrawFrom&) = delete;
+
+private:
+    engine::Random& scene_;
+    engine::Random& stream_;
+};
+
+constexpr const char* kBossTitle = " THE BADASS";
 float PlayerX() { return Player().GetRB()->position().x; }
 }  // namespace
 
@@ -116,11 +134,11 @@ void ArenaLevelMap::SetUp(int levelNumber) {
     // Every bot the level can field is built now, not in the middle of the race.
     AIManager::Instance->Prewarm(totalBot);
     totalAlive = totalFirstBot;
-    Config& config = AIManager::Instance->config;
+    roster_.Seed(engine::Random::Derive(
+        scene().random.seed(), (static_cast<uint64_t>(level) << 32u) | static_cast<uint32_t>(plays_++)));
     for (int i = 0; i < totalFirstBot; ++i) {
         BotController* bot = AIManager::Instance->Get();
-        bot->Configure(config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
-        bot->SetUp({4.0f - 8.0f * static_cast<float>(i), 0.0f, 0.0f}, "Player");
+        SetUpBot(bot, {4.0f - 8.0f * static_cast<float>(i), 0.0f, 0.0f}, false);
         GameUI::Instance->RegisterNewPlayer(bot);
         bots.push_back(bot);
     }
@@ -208,7 +226,7 @@ void ArenaLevelMap::LateUpdate() { ShowOnlyViewedRound(); }
 
 void ArenaLevelMap::ShowOnlyViewedRound() {
     const int total = GetTotalRound();
-    if (total == 0 || CameraFlow::Instance == nullptr) return;
+    if (total == 0) return;
     const int viewed = std::clamp(CameraFlow::Instance->round, 0, total - 1);
     for (int i = 0; i < total; ++i) {
         if (auto* g = rounds[static_cast<size_t>(i)]->gameObject()->GetComponent<engine::RenderGroup>())
@@ -279,12 +297,46 @@ Vector3 ArenaLevelMap::FindSpawnPoint(Vector3 start, float lift) {
     return start;
 }
 
+void ArenaLevelMap::SetUpBot(BotController* bot, Vector3 at, bool asBoss) {
+    const DrawFrom roster(scene().random, roster_);
+    Config& config = AIManager::Instance->config;
+    if (asBoss) {
+        bot->Configure(config.Get(bossLevel));
+        bot->SetUpBoss(at, "Player");
+    } else {
+        bot->Configure(config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
+        bot->SetUp(at, "Player");
+    }
+    GiveOwnName(bot);
+}
+
+void ArenaLevelMap::GiveOwnName(BotController* bot) {
+    const std::string title = bot->isBoss ? kBossTitle : "";
+    const auto taken = [&](const std::string& name) {
+        for (const BotController* other : bots) {
+            if (other != bot && other->info.name == name + (other->isBoss ? kBossTitle : "")) return true;
+        }
+        return false;
+    };
+    std::string name = bot->info.name.substr(0, bot->info.name.size() - title.size());
+    if (!taken(name)) return;
+    const auto& names = BotController::templateNames;
+    const int first = Rand().Range(0, static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string candidate = names[(static_cast<size_t>(first) + i) % names.size()];
+        if (taken(candidate)) continue;
+        name = candidate;
+        break;
+    }
+    bot->info.name = name + title;
+    if (bot->nameLabel != nullptr) bot->nameLabel->text = bot->info.name;
+}
+
 void ArenaLevelMap::GenBoss() {
     boss = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
     const Vector3 at = FindSpawnPoint({p.x - 8.5f, p.y + 8.0f, 0.0f}, 0.5f);
-    boss->Configure(AIManager::Instance->config.Get(bossLevel));
-    boss->SetUpBoss(at, "Player");
+    SetUpBot(boss, at, true);
     boss->currentRound = Player().currentRound;
     boss->Ready();
     boss->KickStart(false);
@@ -298,8 +350,7 @@ void ArenaLevelMap::GenBot() {
     BotController* bot = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
     const Vector3 at = FindSpawnPoint({p.x - 9.0f, p.y + 8.0f, 0.0f}, 0.2f);
-    bot->Configure(AIManager::Instance->config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
-    bot->SetUp(at, "Player");
+    SetUpBot(bot, at, false);
     bot->currentRound = Player().currentRound;
     bot->Ready();
     bot->KickStart(false);
@@ -376,7 +427,7 @@ void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
         StopAll();
         GameController::Instance->GameOver();
         Event("Player_Dead_" + AnalyticsManager::GetLevel(level));
-        GameUI::Instance->ShowMessage("GAME OVER");
+        GameUI::Instance->ShowEndMessage("GAME OVER");
         Sound(SFX::youlose, 1.0f);
     } else if (kind == typeid(BotController)) {
         auto* bot = obj != nullptr ? obj->GetComponentInParent<BotController>() : nullptr;
@@ -435,7 +486,7 @@ void ArenaLevelMap::CountStar() {
 }
 
 Sequence ArenaLevelMap::DoShowEndGame() {
-    GameUI::Instance->ShowMessage("YOU WON");
+    GameUI::Instance->ShowEndMessage("YOU WON");
     Sound(SFX::youwin, 1.0f);
     float timer = 2.0f;
     while (timer > 0.0f) {
@@ -449,7 +500,7 @@ Sequence ArenaLevelMap::DoShowEndGame() {
 }
 
 Sequence ArenaLevelMap::DoShowEndGame2() {
-    GameUI::Instance->ShowMessage("YOU WON");
+    GameUI::Instance->ShowEndMessage("YOU WON");
     Sound(SFX::youwin, 1.0f);
     co_await Seconds(2.5);
     GameController::Instance->FinishLevel(achievedStars);
@@ -464,7 +515,7 @@ Sequence ArenaLevelMap::DoShowBotWin(BotController* bot) {
         GameController::Instance->GameOver();
         co_return;
     }
-    GameUI::Instance->ShowMessage("GAME OVER");
+    GameUI::Instance->ShowEndMessage("GAME OVER");
     Sound(SFX::youlose, 1.0f);
     co_await RealSeconds(2.5);
     if (MessagePanel::Instance != nullptr) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "game/flow/LevelMap.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -80,6 +81,17 @@ private:
     void Refill(int cap, float spacing);
     // Finds ground to drop a spawned rider on, stepping right from `start`.
     engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift);
+    // Sets up a bot from the pool for this race (`boss` with the boss's level): its
+    // difficulty, name, colour, look and first weapon come from the roster.
+    void SetUpBot(BotController* bot, engine::Vector3 at, bool asBoss);
+    // A name no other bot of this race has.
+    void GiveOwnName(BotController* bot);
+
+    // Who races is decided by the seed alone: the roster's own generator, seeded per
+    // play from the run's seed and the level, is drawn from only when a bot is set up,
+    // so the n-th bot of a race is the same whatever the frames before it did.
+    engine::Random roster_;
+    int plays_ = 0;
 };
 
 }  // namespace game

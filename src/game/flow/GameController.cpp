@@ -91,6 +91,7 @@ void GameController::PrepareLevel(int level) {
     Clear();
     scene().time.timeScale = 1.0f;
     isLevelDone = false;
+    isLevelWon = false;
     currentEarnedCoin = 0;
     GameUI::Instance->SetEarnedCoin(0, true);
     currentLevel = level;
@@ -121,6 +122,7 @@ void GameController::ActiveUI() { GameUI::Instance->Active(); }
 void GameController::FinishLevel(const std::array<bool, 3>& stars) {
     if (isLevelDone) return;
     isLevelDone = true;
+    isLevelWon = true;
     if (currentLevel <= 0) {
         Event("Tutorial_Finished");
         StartSequence(DoShowTutorialReward());

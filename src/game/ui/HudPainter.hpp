@@ -68,7 +68,12 @@ private:
     void BuildButtons(Screen s);
     void HandleButtons();
     void HandleTouchControls();
-    void PaintRace(engine::CanvasPainter& p);
+    // The race view; `withBanners` false under a panel, which no banner shows through.
+    void PaintRace(engine::CanvasPainter& p, bool withBanners);
+    void PaintBanner(engine::CanvasPainter& p);
+    // Each bot's name and health over it, kept under the HUD's top bar and clear of
+    // one another.
+    void PaintNameTags(engine::CanvasPainter& p);
     void PaintHome(engine::CanvasPainter& p);
     void PaintPause(engine::CanvasPainter& p);
     void PaintResult(engine::CanvasPainter& p);

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
@@ -332,6 +333,98 @@ TEST(ArenaDrawing, TheFinishStaysInViewBehindTheWinBanner) {
         EXPECT_LT(p.BodyPosition().y, -10.0f);  // still on the last round's track
         EXPECT_GT(CameraFlow::Instance->transform()->position().x, goal - 10.0f);
         EXPECT_EQ(CameraFlow::Instance->round, 1);
+    }
+}
+
+namespace {
+
+// What the player sees of one bot: who it is and what it looks like.
+struct Rider {
+    std::string name;
+    engine::Color color;
+    int level;
+    bool boss;
+    std::vector<const engine::Sprite*> look;
+    bool operator==(const Rider&) const = default;
+};
+
+// Level 4 on the autopilot with seed 5, its frames timed `frames`, until the boss is
+// on the track; every bot that raced, in spawn order.
+std::vector<Rider> WhoRaces(const std::vector<float>& frames) {
+    GameFixture::Options o;
+    o.seed = 5;
+    o.startLevel = 4;
+    o.autoplay = true;
+    GameFixture fx(o);
+    ArenaLevelMap* m = nullptr;
+    for (int i = 0; i < 60 * 60 * 4 && (m == nullptr || m->boss == nullptr); ++i) {
+        fx.scene().Frame(frames[static_cast<size_t>(i) % frames.size()]);
+        m = dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+    }
+    std::vector<Rider> riders;
+    if (m == nullptr) return riders;
+    for (const BotController* bot : m->bots) {
+        Rider r{bot->info.name, bot->info.color, bot->level, bot->isBoss, {}};
+        for (const engine::SpriteRenderer* part : bot->bodyParts) r.look.push_back(part->sprite);
+        r.look.push_back(bot->bikeSR->sprite);
+        riders.push_back(std::move(r));
+    }
+    return riders;
+}
+
+}  // namespace
+
+TEST(ArenaRoster, TheSeedDecidesWhoRacesWhateverTheFrameTimes) {
+    // Steady frames as headless runs take them, and a window's uneven ones.
+    const std::vector<Rider> steady = WhoRaces({1.0f / 60.0f});
+    const std::vector<Rider> window =
+        WhoRaces({1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 1.0f / 90.0f, 0.021f});
+    ASSERT_GE(steady.size(), 3u);
+    ASSERT_TRUE(steady.back().boss);
+    ASSERT_TRUE(window.back().boss);
+    const size_t n = std::min(steady.size(), window.size()) - 1;
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(steady[i] == window[i]) << steady[i].name << " / " << window[i].name;
+    }
+    EXPECT_TRUE(steady.back() == window.back()) << steady.back().name << " / " << window.back().name;
+    // And no two of them share a name.
+    for (size_t i = 0; i < steady.size(); ++i) {
+        for (size_t j = i + 1; j < steady.size(); ++j) EXPECT_NE(steady[i].name, steady[j].name);
+    }
+}
+
+TEST(ArenaRoster, BotsOfOneRaceNeverShareAName) {
+    // A long race's worth of bots: the first group and refills after every kill.
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        GameFixture::Options o;
+        o.seed = seed;
+        GameFixture fx(o);
+        auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][7]);
+        m.totalBot = 12;
+        m.totalFirstBot = 4;
+        m.haveBoss = true;
+        GameController::Instance->SetUp(8, false, false);
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        PlayerController& p = *PlayerController::Instance;
+        p.SetPosition({30.0f, 3.0f, 0.0f});
+        for (int kill = 0; kill < 8 && !m.isFinished; ++kill) {
+            for (BotController* bot : m.bots) {
+                if (!bot->isDead) {
+                    bot->Dead();
+                    break;
+                }
+            }
+            fx.StepSeconds(4.0);
+            p.SetPosition({30.0f, 3.0f, 0.0f});
+        }
+        EXPECT_GE(m.bots.size(), 8u);
+        for (size_t i = 0; i < m.bots.size(); ++i) {
+            for (size_t j = i + 1; j < m.bots.size(); ++j) {
+                if (m.bots[i] != m.bots[j]) EXPECT_NE(m.bots[i]->info.name, m.bots[j]->info.name);
+            }
+        }
     }
 }
 
