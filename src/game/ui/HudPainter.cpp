@@ -392,14 +392,14 @@ void HudPainter::Paint(CanvasPainter& p) {
         PaintHome(p);
         break;
     case Screen::Race:
-        PaintRace(p, true);
+        PaintRace(p, false);
         break;
     case Screen::Pause:
-        PaintRace(p, false);
+        PaintRace(p, true);
         PaintPause(p);
         break;
     case Screen::Result:
-        PaintRace(p, false);
+        PaintRace(p, true);
         PaintResult(p);
         break;
     case Screen::None:
@@ -417,7 +417,7 @@ void HudPainter::Paint(CanvasPainter& p) {
     }
 }
 
-void HudPainter::PaintRace(CanvasPainter& p, bool withBanners) {
+void HudPainter::PaintRace(CanvasPainter& p, bool underPanel) {
     GameUI& ui = *GameUI::Instance;
     PlayerController* player = PlayerController::Instance;
     ArenaLevelMap* arena = Arena();
@@ -483,12 +483,13 @@ void HudPainter::PaintRace(CanvasPainter& p, bool withBanners) {
         p.Text(buf, {1522, 124}, Style(30, Color::White(), true, TextAlign::Left));
     }
 
-    PaintNameTags(p);
+    // What floats over the race (tags, banners, badges) never shows through a panel.
+    if (!underPanel) PaintNameTags(p);
 
     // Countdown and banners.
     if (ui.startTimerVisible) p.Text(ui.startTimerText, {960, 470}, Style(240, kAccent));
-    if (withBanners) PaintBanner(p);
-    if (withBanners && ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
+    if (!underPanel) PaintBanner(p);
+    if (!underPanel && ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
         static constexpr std::array<const char*, GameUI::kComboBadges> kBadges = {
             "FIRST BLOOD!", "DOUBLE KILL!", "TRIPLE KILL!", "MULTI KILL!",
             "RAMPAGE!",     "UNSTOPPABLE!", "GODLIKE!"};

@@ -68,8 +68,8 @@ private:
     void BuildButtons(Screen s);
     void HandleButtons();
     void HandleTouchControls();
-    // The race view; `withBanners` false under a panel, which no banner shows through.
-    void PaintRace(engine::CanvasPainter& p, bool withBanners);
+    // The race view; `underPanel` leaves out what would show through the panel.
+    void PaintRace(engine::CanvasPainter& p, bool underPanel);
     void PaintBanner(engine::CanvasPainter& p);
     // Each bot's name and health over it, kept under the HUD's top bar and clear of
     // one another.

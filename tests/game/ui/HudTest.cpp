@@ -111,7 +111,7 @@ TEST_F(HudTest, TheRaceEndOutranksEveryOtherBanner) {
     }
 }
 
-TEST_F(HudTest, AnEndingsBannerIsSeenAndThenNoBannerShowsThroughTheResultPanel) {
+TEST_F(HudTest, AnEndingsBannerIsSeenAndThenNothingShowsThroughTheResultPanel) {
     struct Case {
         const char* what;
         std::function<void(HudTest&, ArenaLevelMap&)> end;
@@ -145,6 +145,7 @@ TEST_F(HudTest, AnEndingsBannerIsSeenAndThenNoBannerShowsThroughTheResultPanel) 
             ASSERT_TRUE(Shows(texts, c.title));
             for (const char* banner : kBanners)
                 ASSERT_FALSE(Shows(texts, banner)) << banner << " at frame " << i;
+            for (const BotController* bot : m.bots) ASSERT_FALSE(Shows(texts, bot->info.name)) << "its tag";
             fx.Step(10);
         }
         GameController::Instance->Close();
