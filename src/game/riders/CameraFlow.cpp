@@ -15,11 +15,6 @@ namespace game {
 using engine::Vector3;
 
 namespace {
-// How far above the bike's origin (its rear wheel's contact) the rider's head reaches,
-// with a little air above it.
-constexpr float kRiderHeadroom = 2.3f;
-// How much of the ground stays in view under a rider high in the air.
-constexpr float kGroundInView = 0.8f;
 // How far down the ground under the rider is looked for.
 constexpr float kGroundProbe = 30.0f;
 }  // namespace
@@ -27,6 +22,9 @@ constexpr float kGroundProbe = 30.0f;
 void CameraFlow::Configure(const CameraTuning& tuning) {
     offset = {tuning.offset.x, tuning.offset.y, 0.0f};
     defaultCamSize = tuning.defaultCamSize;
+    frameHeadroom = tuning.frameHeadroom;
+    frameGroundInView = tuning.frameGroundInView;
+    maxFrameZoom = tuning.maxFrameZoom;
 }
 
 void CameraFlow::Awake() {
@@ -78,16 +76,16 @@ float CameraFlow::FrameHeight(Vector3 t, float wantY, float& neededZoom) const {
         physics->Raycast({t.x, t.y + 0.5f}, {0.0f, -1.0f}, kGroundProbe, GameLayers::GroundMask());
     if (!hit) return wantY;
     const float ground = hit.point.y;
-    const float head = t.y + kRiderHeadroom;
+    const float head = t.y + frameHeadroom;
     // The highest rig that still shows the ground, the lowest that still shows the rider.
-    const float highest = ground + zoomSize_ - kGroundInView;
+    const float highest = ground + zoomSize_ - frameGroundInView;
     const float lowest = head - zoomSize_;
     if (lowest <= highest) return std::clamp(wantY, lowest, highest);
     // Too high to show both: widen, unless a zoom in (bullet time) asks for a close view.
     if (zoomSize_ >= defaultCamSize - 0.05f) {
-        neededZoom = std::min(maxFrameZoom, (head - ground + kGroundInView) / 2.0f - zoomSize_);
+        neededZoom = std::min(maxFrameZoom, (head - ground + frameGroundInView) / 2.0f - zoomSize_);
     }
-    return (head + ground - kGroundInView) / 2.0f;
+    return (head + ground - frameGroundInView) / 2.0f;
 }
 
 void CameraFlow::ZoomIn() {

@@ -39,6 +39,8 @@ public:
     // drop), the view lowers, and if it must, widens, so that ground stays in frame.
     // `frameZoom` is that widening, added to the size the zoom calls above ask for.
     float frameZoom = 0.0f;
+    float frameHeadroom = 2.3f;      // kept in view above the bike's origin (rear wheel contact)
+    float frameGroundInView = 0.8f;  // ground kept in view under the rider
     float maxFrameZoom = 3.0f;
 
     CameraFlow() { Configure(CameraTuning()); }
