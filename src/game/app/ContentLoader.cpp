@@ -209,6 +209,10 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!effects) return effects.error();
     for (auto& [name, preset] : effects.value()) content.effects.presets.emplace(name, std::move(preset));
     content.effects.sprites = content.art.get();
+    auto effectPool = EffectCatalogue::LoadFile(std::filesystem::path(contentDir) / "effectpool.json",
+                                                content.effects, content.art.get());
+    if (!effectPool) return effectPool.error();
+    content.effectPool = std::move(effectPool).value();
 
     auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json",
                                           engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir), music);

@@ -35,6 +35,7 @@
 #include "game/profile/PrefInfo.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "platform/EventLogAnalytics.hpp"
+#include "platform/GamepadVibration.hpp"
 #include "platform/MemoryAnalytics.hpp"
 
 #ifndef GEARSTORM_VERSION
@@ -397,6 +398,12 @@ int GameApp::Main(const std::vector<std::string>& args) {
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
         if (HudPainter* hud = world.hud()) hud->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
+        // Explosions rumble the pad the player rides with; headless runs shake nothing.
+        std::unique_ptr<platform::GamepadVibration> vibration;
+        if (!cl.headless) {
+            vibration = std::make_unique<platform::GamepadVibration>(world.input());
+            vibration->Publish();
+        }
         std::optional<ReplayRecorder> recorder;
         std::optional<ReplayPlayer> player;
         ReplayHooks hooks;

@@ -17,6 +17,7 @@
 #include "game/app/MasterControl.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
+#include "game/combat/EffectBuilder.hpp"
 #include "game/combat/EffectManager.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
@@ -137,7 +138,7 @@ void GameWorld::Build(const Options& options) {
     auto* sound = soundObject->AddComponent<SoundManager>();
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
-    managers->AddComponent<EffectManager>();
+    EffectBuilder::Stock(*managers->AddComponent<EffectManager>(), content_->effectPool, content_->effects);
     managers->AddComponent<BulletManager>();
     managers->AddComponent<WeaponManager>();
     managers->AddComponent<BackButtonController>();
