@@ -65,6 +65,13 @@ EffectCatalogue EffectCatalogue::Parse(const engine::JsonReader& root, const Eff
     return out;
 }
 
+engine::Result<EffectCatalogue> EffectCatalogue::ParseText(std::string_view json, const std::string& fileName,
+                                                           const EffectPresets& presets,
+                                                           const engine::SpriteLibrary* art) {
+    return engine::ParseJson<EffectCatalogue>(
+        json, fileName, [&](const engine::JsonReader& root) { return Parse(root, presets, art); });
+}
+
 engine::Result<EffectCatalogue> EffectCatalogue::LoadFile(const std::filesystem::path& path,
                                                           const EffectPresets& presets,
                                                           const engine::SpriteLibrary* art) {

@@ -48,6 +48,9 @@ struct EffectCatalogue {
 
     static EffectCatalogue Parse(const engine::JsonReader& root, const EffectPresets& presets,
                                  const engine::SpriteLibrary* art);
+    static engine::Result<EffectCatalogue> ParseText(std::string_view json, const std::string& fileName,
+                                                     const EffectPresets& presets,
+                                                     const engine::SpriteLibrary* art);
     static engine::Result<EffectCatalogue> LoadFile(const std::filesystem::path& path,
                                                     const EffectPresets& presets,
                                                     const engine::SpriteLibrary* art);
