@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         shots.Take("bot-hit", {3, 14, 30},
                    [&] { bot->OnDamaged(nullptr, nullptr, 14.0f, false, false, false); });
         shots.Take("bot-death", {3, 14, 26, 40, 70}, [&] {
+            bot->isBoss = true;  // a boss always blows up, so the explosion is in the pictures
             bot->OnDamaged(nullptr, nullptr, bot->currentHealth + 10.0f, false, false, false);
         });
     } else {
