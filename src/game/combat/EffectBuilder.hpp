@@ -18,6 +18,8 @@ class EffectBuilder {
 public:
     // A template building one effect of `tmpl`: the kind's component on the root, its
     // particles, sprites and text below. `presets` and `art` must outlive the scene.
+    // A gun's own muzzle flash is one of these too, built from the fire-flash template
+    // under the gun's muzzle and played with Active().
     static engine::Template Make(const EffectTemplate& tmpl, const EffectPresets& presets,
                                  const engine::SpriteLibrary* art);
     // Gives `manager` one template per effect number and builds its fireworks under it;
