@@ -6,6 +6,7 @@
 #include "engine/content/ContentReference.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/combat/EffectCatalogue.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -27,6 +28,11 @@ std::string GameContentReference::Markdown() {
                  "The look of every equipment set. A sprite is a list of shapes, written as in art.json (see "
                  "src/engine/render/SpriteLoader.hpp).",
                  "", &SkinCatalogue::Fields()},
+        Document{"content/effectpool.json",
+                 "The effect manager's templates, one per effect number, and where the fireworks go off. "
+                 "Particle effects are named from effects.json (see src/engine/render/ParticlePreset.hpp), "
+                 "sprites from art.json.",
+                 "", &EffectCatalogue::Fields()},
         Document{
             "content/sounds.json",
             "Every sound effect and music theme, synthesised at start-up. Every object may carry a \"doc\" "

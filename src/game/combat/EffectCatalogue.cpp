@@ -15,33 +15,50 @@ void CheckParticles(const engine::JsonReader& entry, const std::string& name, co
     }
 }
 
-std::vector<EffectCatalogue::Firework> ReadFireworks(const engine::JsonReader& root, std::string_view key,
-                                                     const EffectPresets& presets) {
-    std::vector<EffectCatalogue::Firework> out;
-    const std::optional<engine::JsonReader> list = root.OptChild(key);
-    if (!list) return out;
-    for (const engine::JsonReader& entry : list->Elements()) {
-        entry.ExpectOnlyKeys({"doc", "particles", "position"});
-        EffectCatalogue::Firework f;
-        f.particles = entry.Req<std::string>("particles");
-        CheckParticles(entry, f.particles, presets);
-        f.position = entry.ReqVec2<engine::Vector2>("position");
-        out.push_back(std::move(f));
-    }
-    return out;
+}  // namespace
+
+const engine::FieldTable<EffectCatalogue::Firework>& EffectCatalogue::Firework::Fields() {
+    using F = engine::FieldTable<Firework>;
+    static const F table(
+        "Firework", "A firework: a particle effect at a place.",
+        {
+            F::Notes("doc"),
+            F::Text("particles", &Firework::particles, "", "Particle effect of effects.json").Required(),
+            F::Point("position", &Firework::position, {}, "units",
+                     "Where it goes off: in the world for the race start, from the camera "
+                     "for the rewards")
+                .Required(),
+        });
+    return table;
 }
 
-}  // namespace
+const engine::FieldTable<EffectCatalogue>& EffectCatalogue::Fields() {
+    using F = engine::FieldTable<EffectCatalogue>;
+    static const F table(
+        "EffectCatalogue", "The effect manager's templates and the fireworks.",
+        {
+            F::Notes("doc"),
+            F::List("templates", &EffectCatalogue::templates, EffectTemplate::Fields(),
+                    {kEffectCount, kEffectCount},
+                    "One per effect number, 0 to 10, in order: 4 and 10 are the floating labels (combo), "
+                    "every other number but 2 is played at a point")
+                .Required(),
+            F::List("fireworks", &EffectCatalogue::fireworks, Firework::Fields(), {},
+                    "Race start: where each goes off in the world"),
+            F::List("fireworks2", &EffectCatalogue::fireworks2, Firework::Fields(), {},
+                    "Rewards: where each goes off, from the camera's centre"),
+        });
+    return table;
+}
 
 EffectCatalogue EffectCatalogue::Parse(const engine::JsonReader& root, const EffectPresets& presets,
                                        const engine::SpriteLibrary* art) {
-    root.ExpectOnlyKeys({"doc", "templates", "fireworks", "fireworks2"});
-    EffectCatalogue out;
-    const engine::JsonReader list = root.ReqArray("templates", kEffectCount, kEffectCount);
-    const std::vector<engine::JsonReader> entries = list.Elements();
+    EffectCatalogue out = Fields().Read(root);
+    // What a table cannot know alone: an entry's place, and the names of the other files.
+    const std::vector<engine::JsonReader> entries = root.ReqArray("templates").Elements();
     for (size_t i = 0; i < entries.size(); ++i) {
         const engine::JsonReader& entry = entries[i];
-        EffectTemplate t = EffectTemplate::Read(entry);
+        const EffectTemplate& t = out.templates[i];
         entry.Check(t.index == static_cast<int>(i), "\"index\" " + std::to_string(t.index) +
                                                         " stands at place " + std::to_string(i) +
                                                         ": the list is in effect-number order");
@@ -58,10 +75,13 @@ EffectCatalogue EffectCatalogue::Parse(const engine::JsonReader& root, const Eff
                         "effect " + std::to_string(t.index) +
                             " is played at a point: its kind cannot be \"coin\" or \"combo\"");
         }
-        out.templates.push_back(std::move(t));
     }
-    out.fireworks = ReadFireworks(root, "fireworks", presets);
-    out.fireworks2 = ReadFireworks(root, "fireworks2", presets);
+    for (const char* key : {"fireworks", "fireworks2"}) {
+        if (!root.Has(key)) continue;
+        for (const engine::JsonReader& entry : root.ReqArray(key).Elements()) {
+            CheckParticles(entry, entry.Req<std::string>("particles"), presets);
+        }
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/FieldTable.hpp"
 #include "engine/content/JsonReader.hpp"
 #include "engine/content/Result.hpp"
 #include "engine/core/Vector2.hpp"
@@ -35,6 +36,9 @@ struct EffectCatalogue {
     struct Firework {
         std::string particles;
         engine::Vector2 position;
+
+        Firework() { Fields().SetDefaults(*this); }
+        static const engine::FieldTable<Firework>& Fields();
     };
 
     static constexpr int kEffectCount = 11;
@@ -46,6 +50,8 @@ struct EffectCatalogue {
     std::vector<Firework> fireworks;
     std::vector<Firework> fireworks2;
 
+    static const engine::FieldTable<EffectCatalogue>& Fields();
+    // Reads the file through Fields(), then checks the names against the other files.
     static EffectCatalogue Parse(const engine::JsonReader& root, const EffectPresets& presets,
                                  const engine::SpriteLibrary* art);
     static engine::Result<EffectCatalogue> ParseText(std::string_view json, const std::string& fileName,
