@@ -26,8 +26,9 @@ void ComboEffect::Attach(engine::Transform* parent, BikeControllerAbstract* ride
     _transform->SetParent(parent);
     gameObject()->SetActive(true);
     isUsing = true;
-    // Up and to one side, never straight above.
-    const engine::Vector2 d = Rand().insideUnitCircle();
+    // Up and to one side, never straight above. Where a label sits is only seen, so it
+    // is drawn from the cosmetic generator and leaves the race's draws alone.
+    const engine::Vector2 d = CosmeticRand().insideUnitCircle();
     const float x = d.x > 0.0f ? std::clamp(d.x, 0.5f, 0.8f) : std::clamp(d.x, -0.8f, -0.5f);
     const float y = std::clamp(std::max(d.y, 0.0f), 0.4f, 0.8f);
     _transform->SetLocalPosition({x, height + y, 0.0f});
