@@ -332,7 +332,10 @@ void BikeControllerAbstract::Dead() {
         stickmanRb->AddForce({x, y}, engine::ForceMode2D::Impulse);
     }
     if (rng.value() > 0.4f || IsBossRider()) {
-        Invoke("DelayExplode", rng.Range(0.1f, 0.4f), [this] { DelayExplode(); });
+        // A rider set up for a new life before the blast (a quick retry) is not blown up.
+        Invoke("DelayExplode", rng.Range(0.1f, 0.4f), [this] {
+            if (isDead) DelayExplode();
+        });
     }
 }
 

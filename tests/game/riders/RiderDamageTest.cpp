@@ -498,6 +498,15 @@ TEST_F(LoneBotTest, ABotBlowsUpSixTimesInTenAndABossEveryTime) {
     for (int i = 0; i < 30; ++i) EXPECT_TRUE(explodes(true));
 }
 
+TEST_F(LoneBotTest, ARiderSetUpAgainBeforeItsBlastIsNotBlownUp) {
+    BotController& bot = Fresh(true);
+    bot.OnDamaged(nullptr, nullptr, 1000.0f, false, false, false);
+    Fresh(false);
+    fx.StepSeconds(0.5);
+    EXPECT_FALSE(bot.firePS->isEmitting());
+    EXPECT_NEAR(bot.GetRB()->rotation(), 0.0f, 1e-3f);
+}
+
 TEST_F(LoneBotTest, TheFigureFliesOffAndTheWreckSpinsThenANewLifeRidesUpright) {
     BotController& bot = Fresh(true);  // set up, not yet racing: killed on the start line
     fx.StepSeconds(0.2);
