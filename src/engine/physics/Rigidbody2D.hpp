@@ -54,6 +54,12 @@ public:
     void UseAutoMass();
     bool useAutoMass() const { return useAutoMass_; }
     float inertia() const;
+    // Rotational inertia about the centre of mass comes from the colliders too; a body
+    // without any has none and so cannot turn at all (as if its rotation were frozen)
+    // until it is given some here. It survives the colliders being rebuilt and a new mass.
+    void SetInertia(float inertia);
+    void UseAutoInertia();
+    bool useAutoInertia() const { return useAutoInertia_; }
     Vector2 worldCenterOfMass() const;
 
     Vector2 velocity() const;
@@ -123,6 +129,8 @@ private:
     bool isSimulatedWanted_ = true;
     bool useAutoMass_ = true;
     float mass_ = 1.0f;
+    bool useAutoInertia_ = true;
+    float inertia_ = 0.0f;
     bool isRegistered_ = false;
     bool isReleased_ = false;
     bool hasWarned_ = false;
