@@ -11,6 +11,7 @@
 #include "game/app/EffectPresets.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -29,6 +30,7 @@ struct GameContent {
 
     std::string contentDir;
     GameTuning tuning;  // content/tuning.json
+    ProjectileTuning projectiles;  // content/projectiles.json
     LevelCatalogueData levels;
     Config difficulty;
     UpgradeConfig upgrades;

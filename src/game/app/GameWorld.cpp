@@ -18,6 +18,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/ProjectileBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
@@ -138,7 +139,7 @@ void GameWorld::Build(const Options& options) {
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
     managers->AddComponent<EffectManager>();
-    managers->AddComponent<BulletManager>();
+    ProjectileBuilder::Stock(*managers->AddComponent<BulletManager>(), *content_);
     managers->AddComponent<WeaponManager>();
     managers->AddComponent<BackButtonController>();
 
