@@ -34,6 +34,8 @@ namespace {
 
 // Behind the riders' bikes the post, over the ground the head, and the beam over both.
 constexpr int kPostOrder = 19;
+// The head turns about this point above the foot: a level beam runs through a bike's frame.
+constexpr float kPivotHeight = 0.55f;
 constexpr int kHeadOrder = 21;
 constexpr int kBeamOrder = 23;
 // The laser-trap strip bots see while the beam burns.
@@ -225,7 +227,7 @@ GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData::Object
     post->sortingOrder = kPostOrder;
 
     // The head turns to the barrel's angle and stays upright when it looks back.
-    GameObject* head = Part(scene, root, "Head", {0.0f, 0.78f}, def.angle);
+    GameObject* head = Part(scene, root, "Head", {0.0f, kPivotHeight}, def.angle);
     auto* headSR = Part(scene, head, "Look", {})->AddComponent<engine::SpriteRenderer>();
     headSR->sprite = art.Find("sentry_head");
     headSR->sortingOrder = kHeadOrder;

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.hpp"
-#include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
-#include "game/app/GameLayers.hpp"
 #include "game/combat/Arrow.hpp"
 #include "game/combat/Bullet.hpp"
 #include "game/combat/BulletManager.hpp"
@@ -17,95 +15,22 @@
 #include "game/combat/PoisonDart.hpp"
 #include "game/combat/ProjectileTuning.hpp"
 #include "game/combat/Rocket.hpp"
-#include "game/flow/ArenaLevelMap.hpp"
-#include "game/flow/GameController.hpp"
-#include "game/flow/LevelManager.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "support/GameFixture.hpp"
+#include "support/CombatStrip.hpp"
 
 using namespace game;
 using engine::Vector3;
-using testing_support::GameFixture;
+using namespace combat_test;
 
 namespace {
 
-constexpr float kStrip = 100.0f;  // a quiet test strip of flat ground far above the track
-
-// A race on level 2 whose riders are moved to the test strip and held still, so each
-// case decides exactly where every rider stands and what flies at it.
-class ProjectileTest : public ::testing::Test {
+class ProjectileTest : public CombatStripTest {
 protected:
-    void SetUp() override {
-        GameController::Instance->SetUp(2, false, false);
-        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
-        arena = dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
-        ASSERT_NE(arena, nullptr);
-        arena->canGen = false;
-        ASSERT_GE(arena->bots.size(), 2u);
-        ground = fx.scene().CreateObject("TestGround");
-        ground->tag = "Ground";
-        ground->layer = GameLayers::Ground;
-        ground->AddComponent<engine::EdgeCollider2D>()->points = {{-50.0f, kStrip}, {400.0f, kStrip}};
-        player = PlayerController::Instance;
-        // Everyone off the strip until a case places them.
-        PlacePlayer(-40.0f);
-        for (BotController* b : arena->bots) Park(b);
-        fx.Step(2);
-    }
-
-    void Park(BotController* bot) {
-        bot->isActive = false;
-        bot->SetPosition({300.0f + 10.0f * static_cast<float>(parked_++), kStrip + 0.05f, 0.0f});
-    }
-    // Bot `i` standing still at x on the strip, at full health.
-    BotController* PlaceBot(size_t i, float x) {
-        BotController* bot = arena->bots[i];
-        const BotDifficulty config = bot->config;
-        bot->Configure(config);
-        bot->SetUp({x, kStrip + 0.05f, 0.0f}, "Player");
-        bot->Ready();
-        bot->isActive = false;
-        bot->maxHealth = bot->currentHealth = 1000.0f;
-        return bot;
-    }
-    void PlacePlayer(float x) {
-        player->SetPosition({x, kStrip + 0.05f, 0.0f});
-        player->isActive = false;
-        player->currentHealth = player->maxHealth = 1000.0f;
-    }
-    void Settle() { fx.Step(3); }
-
-    template <class T>
-    T* Fire(BulletType type, Vector3 from, Vector3 push, float damage, const std::string& target) {
-        BulletAbstract* b = BulletManager::Instance->Get(type);
-        EXPECT_NE(b, nullptr);
-        b->SetUp(damage);
-        b->Launch(from, push, target);
-        T* typed = dynamic_cast<T*>(b);
-        EXPECT_NE(typed, nullptr);
-        return typed;
-    }
-    static const engine::ComponentPool<BulletAbstract>& Pool(BulletType type) {
-        return BulletManager::Instance->list(type);
-    }
-    static bool InUse(const BulletAbstract* b) { return Pool(b->type).IsInUse(b); }
-    static Vector3 HeadOf(const BikeControllerAbstract* rider) {
-        return rider->parts.Part(FigurePart::Head)->TransformPoint({0.0f, 0.17f, 0.0f});
-    }
-    static Vector3 FrameOf(const BikeControllerAbstract* rider) {
-        return rider->parts.bike->TransformPoint({0.0f, 0.5f, 0.0f});
-    }
     int ExplosionSounds() {
         return fx.audio().CountPlays("explosion1") + fx.audio().CountPlays("explosion2") +
                fx.audio().CountPlays("explosion3");
     }
-
-    GameFixture fx;
-    ArenaLevelMap* arena = nullptr;
-    PlayerController* player = nullptr;
-    engine::GameObject* ground = nullptr;
-    int parked_ = 0;
 };
 
 }  // namespace
