@@ -192,6 +192,11 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!tuning) return tuning.error();
     content.tuning = std::move(tuning).value();
 
+    auto projectiles = Load<ProjectileTuning>(contentDir, "projectiles.json",
+                                              [](const JsonReader& r) { return ProjectileTuning::Read(r); });
+    if (!projectiles) return projectiles.error();
+    content.projectiles = std::move(projectiles).value();
+
     auto chapters = Load<std::vector<GameContent::Chapter>>(
         contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
     if (!chapters) return chapters.error();

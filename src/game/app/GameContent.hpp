@@ -12,6 +12,7 @@
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
 #include "game/combat/EffectCatalogue.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -30,6 +31,7 @@ struct GameContent {
 
     std::string contentDir;
     GameTuning tuning;  // content/tuning.json
+    ProjectileTuning projectiles;  // content/projectiles.json
     LevelCatalogueData levels;
     Config difficulty;
     UpgradeConfig upgrades;

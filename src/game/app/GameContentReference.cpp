@@ -7,6 +7,7 @@
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
 #include "game/combat/EffectCatalogue.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -17,6 +18,11 @@ std::string GameContentReference::Markdown() {
     const std::array documents = {
         Document{"content/tuning.json", "Gravity, the template values of every rider, and the race camera.",
                  "", &GameTuning::Fields()},
+        Document{
+            "content/projectiles.json",
+            "Every projectile kind's body, flight and blast, and the sentry turret. A kind's launch speed is "
+            "its weapon's impulse divided by its mass.",
+            "", &ProjectileTuning::Fields()},
         Document{"content/bots/difficulty.json",
                  "The bot difficulty table: a level's bots draw their row from it.", "", &Config::Fields()},
         Document{

@@ -19,6 +19,7 @@
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectBuilder.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/ProjectileBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
@@ -139,7 +140,7 @@ void GameWorld::Build(const Options& options) {
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
     EffectBuilder::Stock(*managers->AddComponent<EffectManager>(), content_->effectPool, content_->effects);
-    managers->AddComponent<BulletManager>();
+    ProjectileBuilder::Stock(*managers->AddComponent<BulletManager>(), *content_);
     managers->AddComponent<WeaponManager>();
     managers->AddComponent<BackButtonController>();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/combat/Sentry.hpp"
 #include "game/flow/Scenery.hpp"
 
 namespace game {
@@ -13,6 +14,7 @@ const LevelObjectRegistry& LevelObjectRegistry::Standard() {
     static const LevelObjectRegistry registry = [] {
         LevelObjectRegistry r;
         Scenery::Register(r);
+        Sentry::Register(r);
         return r;
     }();
     return registry;
