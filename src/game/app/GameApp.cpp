@@ -25,6 +25,7 @@
 #include "game/app/CommandLine.hpp"
 #include "game/app/ContentDigest.hpp"
 #include "game/app/ContentLoader.hpp"
+#include "game/app/FrameProbe.hpp"
 #include "game/app/GameWorld.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/app/Replay.hpp"
@@ -185,6 +186,7 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
     const engine::ActionId fullscreen = input.actions().Find("Fullscreen");
     const engine::ActionId screenshot = input.actions().Find("Screenshot");
     RaceRunner watcher(world, cl.level, seed);
+    const std::unique_ptr<FrameProbe> probe = FrameProbe::FromEnvironment();
 
     // The game is simulated in frames of 1/60 s whatever the display does, as many as
     // the clock owes, so a window runs the same race as a headless run of the same seed
@@ -258,7 +260,9 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             }
             if (saved.ok) store.SetInt("ScreenShot", ++shotCount);
         }
+        if (probe) probe->BeforePresent(*renderer);
         renderer->Present();
+        if (probe) probe->AfterPresent("game");
     }
     for (size_t k = 0; k < cl.screenshots.size(); ++k) {
         if (isShotDone[k]) continue;
