@@ -394,6 +394,8 @@ int GameApp::Main(const std::vector<std::string>& args) {
                 contentDir.value(),
                 hasSpeakers ? engine::SoundBank::Music::InBackground : engine::SoundBank::Music::OnDemand,
                 [&progress](float done) { progress = done * 0.8f; });
+            // A window draws the art from its first frame: made here, off the window's thread.
+            if (!cl.headless && *loaded.content) loaded.content->value().art->Tessellate();
         }
         progress = 0.8f;
     };

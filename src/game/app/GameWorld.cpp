@@ -242,6 +242,9 @@ void GameWorld::Build(const Options& options) {
     ai->botTemplate = [botOptions](engine::Scene& s, engine::Transform* parent) {
         return RiderBuilder::Build(s, parent, botOptions);
     };
+    // The levels' art is drawn from the first frame on, so a window makes it now; a run
+    // that never draws never does.
+    if (!options.isHeadless) runtimeArt_.Tessellate();
 }
 
 }  // namespace game
