@@ -244,7 +244,9 @@ void Scene::RunFixedStep(float dt) {
     time.inFixedTimeStep = true;
     time.deltaTime = dt;
     time.fixedTime += dt;
-    for (Transform* t : interpolated_) t->SnapshotPrevious();
+    if (isInterpolating) {
+        for (Transform* t : interpolated_) t->SnapshotPrevious();
+    }
     RunStarts();
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -253,7 +255,9 @@ void Scene::RunFixedStep(float dt) {
     }
     for (auto& s : systems_) s->FixedStep(dt);
     sequences_.TickFixedStep();
-    for (Transform* t : interpolated_) t->SnapshotCurrent();
+    if (isInterpolating) {
+        for (Transform* t : interpolated_) t->SnapshotCurrent();
+    }
     time.deltaTime = frameDelta;
     time.inFixedTimeStep = false;
 }

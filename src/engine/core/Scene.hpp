@@ -64,6 +64,10 @@ public:
     void Step(int frames, float dt = 1.0f / 60.0f);
     void ResetLevelLoadTime() { time.timeSinceLevelLoad = 0.0f; }
     int maxFixedStepsPerFrame = 8;
+    // Whether interpolated transforms keep their last two physics poses for drawing
+    // between steps. A scene that is never drawn (a headless run) turns it off; drawn
+    // anyway, it shows every body where it is.
+    bool isInterpolating = true;
 
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {

@@ -95,6 +95,8 @@ void GameWorld::RegisterActions(engine::Input& input) {
 
 void GameWorld::Build(const Options& options) {
     engine::Scene& scene = *scene_;
+    // Poses between physics steps are for drawing; a headless run draws nothing.
+    scene.isInterpolating = !options.isHeadless;
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
