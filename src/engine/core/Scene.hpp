@@ -135,6 +135,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order; destroyed slots are null
+    // The components that have started, in creation order: the only ones a frame can call,
+    // so the frame walks these, not the many that never woke (inactive levels, pooled bots).
+    std::vector<Component*> started_;
+    bool hasStartedGaps_ = false;  // destroyed entries are null until compacted
+    uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingWake_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
