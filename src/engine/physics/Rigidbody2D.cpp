@@ -95,6 +95,7 @@ b2Body* Rigidbody2D::EnsureBody() {
         world_->RegisterBody(this);
         isRegistered_ = true;
     }
+    world_->QueueSync(this);
     if (!watch_.Attach(t)) {
         Log::Warning("Rigidbody2D on '" + name() +
                      "': its transform's listener is taken; moves will not teleport it");
@@ -273,10 +274,12 @@ void Rigidbody2D::OnTransformChanged() {
             isFollowPending_ = true;
         } else {
             isTeleportPending_ = true;
+            world_->QueueSync(this);
         }
         return;
     }
     isTeleportPending_ = true;
+    world_->QueueSync(this);
     world_->isDepthCheckDue_ = true;
 }
 

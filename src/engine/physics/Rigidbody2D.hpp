@@ -24,7 +24,8 @@ enum class ForceMode2D { Force, Impulse };
 // the object is inactive, the component disabled or `simulated` is off.
 //
 // The plain fields below are read when the body is made and re-applied, when changed,
-// before the next step or query, or at once by any method of this body.
+// before the next step, or at once by any method of this body (queries see those of a body
+// made or moved since the last step too: see PhysicsWorld::SyncTransforms).
 class Rigidbody2D : public Component, private TransformListener {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -137,6 +138,7 @@ private:
     bool isTeleportPending_ = false;
     bool isFollowPending_ = false;
     bool wasAwakeBeforeStep_ = false;
+    bool isSyncQueued_ = false;
 
     struct Applied {
         float gravityScale = 1.0f;

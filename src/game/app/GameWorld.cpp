@@ -105,6 +105,8 @@ void GameWorld::RegisterActions(engine::Input& input) {
 
 void GameWorld::Build(const Options& options) {
     engine::Scene& scene = *scene_;
+    // Poses between physics steps are for drawing; a headless run draws nothing.
+    scene.isInterpolating = !options.isHeadless;
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
@@ -267,6 +269,9 @@ void GameWorld::Build(const Options& options) {
         }
         return bot;
     };
+    // The levels' art is drawn from the first frame on, so a window makes it now; a run
+    // that never draws never does.
+    if (!options.isHeadless) runtimeArt_.Tessellate();
 }
 
 }  // namespace game
