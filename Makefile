@@ -3,7 +3,8 @@
 #
 #   make play [ARGS="--headless --seed 7"]   release build, then run the game
 #   make test [CTEST_ARGS="-R Store"]         RelWithDebInfo build, all tests through CTest
-#   make bench [BENCH_ARGS=...]               release build, run every benchmark
+#   make bench [BENCH_ARGS=...]               release build, run every benchmark, then
+#                                             tools/perfreport [PERF_ARGS=...] on real launches
 #   make asan                                 ASan + UBSan build, all tests through CTest
 #   make content-doc                          rewrite docs/content.md from the field tables
 #   make install [PREFIX=/usr/local] [DESTDIR=]
@@ -24,6 +25,7 @@ DESTDIR ?=
 ARGS       ?=
 CTEST_ARGS ?=
 BENCH_ARGS ?=
+PERF_ARGS  ?=
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -38,7 +40,10 @@ CMAKE_CONFIGURE = cmake -S . -G "$(GENERATOR)"
 # software renderer with an unaccelerated window surface behaves the same on a laptop, under Xvfb
 # and on a CI machine without Mesa (whose drivers also leak in ways LeakSanitizer cannot name).
 # Profiles written by tests land in the build directory, not in the developer's own.
+# No session bus either: without one, libdbus forks dbus-launch when SDL first asks for the bus,
+# and that child has been seen to deadlock under ASan; a bus address that cannot connect fails at once.
 TEST_ENV = SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+	DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/gearstorm-test-bus \
 	XDG_DATA_HOME="$$PWD/home"
 SANITIZER_ENV = \
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
@@ -99,6 +104,8 @@ bench: release
 		fi; \
 	done; \
 	if ((found == 0)); then echo "no benchmarks in $(RELEASE_DIR)/bench"; fi
+	@echo "== tools/perfreport"
+	GEARSTORM=$(RELEASE_DIR)/gearstorm tools/perfreport $(PERF_ARGS)
 
 # Leaks inside system libraries are not ours to fix. The suppression list is rewritten on every run
 # so that it always matches LSAN_SUPPRESSIONS above.

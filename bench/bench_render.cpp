@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/Tessellator.hpp"
 
 using namespace engine;
 
@@ -76,3 +78,24 @@ void BM_RenderSystemBatching(benchmark::State& state) {
 BENCHMARK(BM_RenderSystemBatching)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A level's ground piece of N surface points (hills, closed underneath), filled as the
+// level builder fills it: the simplicity check and the ear clipping.
+void BM_TessellateLongGround(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Vector2> outline;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(i) * 0.1f;
+        outline.push_back({x, 2.0f + std::sin(x * 0.7f) + 0.3f * std::sin(x * 2.9f)});
+    }
+    outline.push_back({outline.back().x, -8.0f});
+    outline.push_back({0.0f, -8.0f});
+    Tessellator tessellator;
+    Mesh mesh;
+    for (auto _ : state) {
+        mesh.vertices.clear();
+        mesh.indices.clear();
+        benchmark::DoNotOptimize(tessellator.FillPolygon(mesh, outline, 0xFFFFFFFFu));
+    }
+}
+BENCHMARK(BM_TessellateLongGround)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -48,6 +48,34 @@ void BM_SqliteSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteSetInt)->UseRealTime();
 
+// A level won writes three keys: as one batch (one synced commit) and, for comparison,
+// as three separate commits.
+void BM_SqliteWinAsOneBatch(benchmark::State& state) {
+    ScratchProfile profile;
+    if (!profile.isPersistent) {
+        state.SkipWithError("could not open a profile in the temp folder");
+        return;
+    }
+    engine::SettingsStore& store = *profile.store;
+    int value = 0;
+    const bool isBatched = state.range(0) == 1;
+    for (auto _ : state) {
+        ++value;
+        if (isBatched) {
+            engine::SettingsStore::Batch batch(store);
+            store.SetInt("TotalUnlockedLevel", value);
+            store.SetString("Stats_3", std::to_string(value) + "1");
+            store.SetString("Stats_4", std::to_string(value) + "0");
+            batch.Commit();
+        } else {
+            store.SetInt("TotalUnlockedLevel", value);
+            store.SetString("Stats_3", std::to_string(value) + "1");
+            store.SetString("Stats_4", std::to_string(value) + "0");
+        }
+    }
+}
+BENCHMARK(BM_SqliteWinAsOneBatch)->Arg(1)->Arg(0)->UseRealTime();
+
 void BM_SqliteGetIntFromCache(benchmark::State& state) {
     ScratchProfile profile;
     for (int i = 0; i < 200; ++i) {

@@ -1,6 +1,7 @@
 // Races every shipped level headless with the autopilot over several seeds and
 // prints a table. Exits non-zero when a level could be finished by nobody in any
-// seed, or when a bot got stuck where the rescue found no ground.
+// seed, when a bot got stuck where the rescue found no ground, or when a rider
+// changed round anywhere but at its own round's goal.
 //
 //   levelcheck [--seeds N] [--levels A-B] [--content DIR]
 
@@ -30,6 +31,8 @@ struct Row {
     int timeouts = 0;
     int rescues = 0;
     int failedRescues = 0;
+    int strayRoundChanges = 0;
+    std::string firstStray;
     double raceTime = 0.0;
     int64_t frames = 0;
 };
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
             }
             row.rescues += r.rescues;
             row.failedRescues += r.failedRescues;
+            if (r.strayRoundChanges > 0 && row.firstStray.empty())
+                row.firstStray = "seed " + std::to_string(s) + ": " + r.firstStrayRoundChange;
+            row.strayRoundChanges += r.strayRoundChanges;
             row.raceTime += r.raceTime;
             row.frames += r.frames;
         }
@@ -99,11 +105,21 @@ int main(int argc, char** argv) {
         std::printf("%-6d %-18s %6d %6d %6d %6d %8d %8d %9.1fs %8lld\n", level, name.c_str(), row.playerWins,
                     row.botWins, row.deaths, row.timeouts, row.rescues, row.failedRescues,
                     row.raceTime / seeds, static_cast<long long>(row.frames));
+        if (row.strayRoundChanges > 0) {
+            std::printf("       %d round changes away from the rider's own goal; %s\n", row.strayRoundChanges,
+                        row.firstStray.c_str());
+        }
         // Nobody finishing means the track cannot be ridden; a bot that found no ground
-        // to be moved to means a hole the rescue cannot get out of.
-        if (row.playerWins + row.botWins == 0 || row.failedRescues > 0) failed = true;
+        // to be moved to means a hole the rescue cannot get out of; a round changed
+        // away from its goal means a goal that reaches into another round.
+        if (row.playerWins + row.botWins == 0 || row.failedRescues > 0 || row.strayRoundChanges > 0)
+            failed = true;
         rows.push_back(row);
     }
-    if (failed) std::printf("levelcheck: some levels cannot be finished or strand a bot\n");
+    if (failed) {
+        std::printf(
+            "levelcheck: some levels cannot be finished, strand a bot or change rounds away from "
+            "their goals\n");
+    }
     return failed ? 1 : 0;
 }

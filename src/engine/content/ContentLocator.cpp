@@ -59,6 +59,20 @@ Result<std::string> ContentLocator::Locate(const Options& options) {
     return ContentError{"", "", "content directory not found: no " + options.marker + " in " + looked};
 }
 
+bool ContentLocator::IsInside(const std::filesystem::path& contentDir, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(contentDir, ec);
+    if (ec) return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto r = root.begin();
+    auto f = resolved.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++f) {
+        if (f == resolved.end() || *r != *f) return false;
+    }
+    return f != resolved.end();  // the folder itself is not a file in it
+}
+
 std::string ContentLocator::CurrentExecutablePath() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -2,6 +2,7 @@
 
 #include "engine/content/Result.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     // The first candidate holding the marker, as an absolute path; otherwise an
     // error that lists every place looked.
     [[nodiscard]] static Result<std::string> Locate(const Options& options);
+
+    // Whether `file`, with its links followed and its ".." taken back, lies inside
+    // `contentDir`. A content file that names another ("levels.json" naming a level)
+    // must not be able to reach outside the folder ("../../etc/passwd").
+    [[nodiscard]] static bool IsInside(const std::filesystem::path& contentDir,
+                                       const std::filesystem::path& file);
 
     // From /proc/self/exe; empty when that cannot be read.
     [[nodiscard]] static std::string CurrentExecutablePath();

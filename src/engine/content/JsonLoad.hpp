@@ -25,15 +25,25 @@ namespace engine {
 template <typename F>
 concept JsonParseFn = std::invocable<F&, const JsonReader&>;
 
+// What a content document may cost: content comes from files anyone can edit, and a
+// file that is huge, nested 60,000 deep, a FIFO or /dev/zero must fail with a message
+// rather than hang the game or eat its memory. Shipped files are far inside these
+// (the largest is about 240 KB and 8 levels deep).
+struct JsonLimits {
+    static constexpr std::size_t kMaxBytes = 8u << 20;
+    static constexpr int kMaxDepth = 64;
+};
+
 // The non-template halves. They return the first failure, or nullopt when
 // `body` ran to the end on a well-formed document.
 
 // Syntax errors are reported as "invalid JSON at line L, column C: ...";
 // a key given twice in one object is an error too (the JSON library would
-// silently keep the last one).
+// silently keep the last one), and so is nesting deeper than JsonLimits allows.
 std::optional<ContentError> ReadJsonText(std::string_view text, const std::string& fileName,
                                          const std::function<void(const JsonReader&)>& body);
-// The error names `path` as given; a missing or unreadable file is an error.
+// The error names `path` as given; a missing or unreadable file is an error, and so
+// is anything but a regular file (a FIFO, a device) or one past JsonLimits::kMaxBytes.
 std::optional<ContentError> ReadJsonFile(const std::filesystem::path& path,
                                          const std::function<void(const JsonReader&)>& body);
 

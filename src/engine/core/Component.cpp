@@ -45,5 +45,6 @@ bool Component::IsInvoking() const { return scene().invokes().IsPending(this); }
 
 const Time& Component::time() const { return scene().time; }
 Random& Component::Rand() const { return scene().random; }
+Random& Component::CosmeticRand() const { return scene().cosmeticRandom; }
 
 }  // namespace engine

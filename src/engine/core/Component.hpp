@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,13 +75,16 @@ public:
     bool IsInvoking() const;
 
     const Time& time() const;
+    // The scene's generator for what happens, and the one for what is only seen.
     Random& Rand() const;
+    Random& CosmeticRand() const;
 
 private:
     friend class Scene;
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t order_ = 0;  // creation order in its scene
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;

@@ -11,6 +11,17 @@ void Random::Seed(uint64_t seed) {
     NextU32();
 }
 
+namespace {
+uint64_t SplitMix64(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27u)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31u);
+}
+}  // namespace
+
+uint64_t Random::Derive(uint64_t seed, uint64_t stream) { return SplitMix64(seed ^ SplitMix64(stream)); }
+
 uint32_t Random::NextU32() {
     const uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + inc_;

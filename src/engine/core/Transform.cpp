@@ -45,6 +45,11 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    parent_->NoteChildrenChanged();
+}
+
+void Transform::NoteChildrenChanged() {
+    for (Transform* t = this; t != nullptr; t = t->parent_) ++t->subtreeVersion_;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -64,6 +69,7 @@ void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->NoteChildrenChanged();
     parent_ = nullptr;
 }
 
@@ -74,7 +80,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const float worldRot = rotation();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent != nullptr) newParent->children_.push_back(this);
+    if (newParent != nullptr) {
+        newParent->children_.push_back(this);
+        newParent->NoteChildrenChanged();
+    }
     if (worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* ancestor) const;
     Transform* root();
+    // Changes whenever a child is added, removed or reordered anywhere beneath this
+    // transform, so caches of a subtree's order (a UI canvas) can tell when to rebuild.
+    uint32_t subtreeVersion() const { return subtreeVersion_; }
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p);
@@ -88,10 +92,12 @@ private:
     void SnapshotPrevious();
     void SnapshotCurrent();
     void DetachFromParent();
+    void NoteChildrenChanged();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t subtreeVersion_ = 0;
     Vector3 localPosition_;
     float localRotation_ = 0.0f;
     Vector2 localScale_{1.0f, 1.0f};

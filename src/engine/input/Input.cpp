@@ -41,6 +41,8 @@ Input::~Input() = default;
 void Input::BeginFrame() {
     keyDown_.fill(false);
     keyUp_.fill(false);
+    keyRepeat_.fill(false);
+    text_.clear();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     mouseWheel_ = {};
@@ -104,6 +106,20 @@ void Input::InjectKey(Key key, bool down) {
         keyHeld_[i] = false;
         keyUp_[i] = true;
     }
+}
+
+void Input::InjectKeyRepeat(Key key) {
+    OpenFrame();
+    const auto i = static_cast<size_t>(key);
+    if (key == Key::None || i >= keyHeld_.size() || !keyHeld_[i]) return;
+    keyRepeat_[i] = true;
+}
+
+void Input::InjectText(std::string_view utf8) {
+    OpenFrame();
+    if (utf8.empty()) return;
+    text_.append(utf8);
+    NoteUsed(InputDevice::Keyboard);
 }
 
 // --- pointers -----------------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     void HandleSdlEvent(const SDL_Event& event);
 
     void InjectKey(Key key, bool down);
+    // The keyboard's auto-repeat of a held key: text fields move their caret and delete
+    // with it, while actions and GetKeyDown see one press.
+    void InjectKeyRepeat(Key key);
+    // Text the player typed (UTF-8), after the keyboard layout and any input method.
+    void InjectText(std::string_view utf8);
     // Id 0 is the mouse with its left button; any other id is a finger. Window pixels.
     void InjectPointer(int id, float x, float y, PointerPhase phase);
     void InjectMouseButton(MouseButton button, bool down, float x, float y);
@@ -81,6 +86,18 @@ public:
     bool GetKey(Key key) const { return KeyFlag(keyHeld_, key); }
     bool GetKeyDown(Key key) const { return KeyFlag(keyDown_, key); }
     bool GetKeyUp(Key key) const { return KeyFlag(keyUp_, key); }
+    // Pressed or auto-repeated this frame.
+    bool GetKeyDownOrRepeat(Key key) const { return KeyFlag(keyDown_, key) || KeyFlag(keyRepeat_, key); }
+    bool isShiftHeld() const { return GetKey(Key::LeftShift) || GetKey(Key::RightShift); }
+    bool isCtrlHeld() const { return GetKey(Key::LeftCtrl) || GetKey(Key::RightCtrl); }
+
+    // --- text ------------------------------------------------------------------------------
+    // Typed this frame, in order (UTF-8).
+    const std::string& textEntered() const { return text_; }
+    // A text field asks for typed text while it edits: on phones this raises the on-screen
+    // keyboard. Harmless without a window.
+    void SetTextInputActive(bool active);
+    bool isTextInputActive() const { return isTextInputActive_; }
 
     // --- pointers ------------------------------------------------------------------------
     static constexpr int kMaxPointers = 16;
@@ -187,6 +204,9 @@ private:
     std::array<bool, kKeyCount> keyHeld_{};
     std::array<bool, kKeyCount> keyDown_{};
     std::array<bool, kKeyCount> keyUp_{};
+    std::array<bool, kKeyCount> keyRepeat_{};
+    std::string text_;
+    bool isTextInputActive_ = false;
 
     std::array<Pointer, kMaxPointers> pointers_{};
     int pointerCount_ = 0;

@@ -91,12 +91,20 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        // Held state is ours; auto-repeat would turn one press into many Downs.
-        if (event.key.repeat != 0) return;
+        // Held state is ours; auto-repeat would turn one press into many Downs, so it
+        // only reaches text editing.
         const Key key = KeyFromScancode(event.key.keysym.scancode);
-        if (key != Key::None) InjectKey(key, event.type == SDL_KEYDOWN);
+        if (key == Key::None) return;
+        if (event.key.repeat != 0) {
+            if (event.type == SDL_KEYDOWN) InjectKeyRepeat(key);
+            return;
+        }
+        InjectKey(key, event.type == SDL_KEYDOWN);
         return;
     }
+    case SDL_TEXTINPUT:
+        InjectText(event.text.text);
+        return;
 
     // SDL mirrors touches as mouse events by default; the fingers come separately.
     case SDL_MOUSEMOTION:
@@ -184,6 +192,17 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
         return;
     default:
         return;
+    }
+}
+
+void Input::SetTextInputActive(bool active) {
+    if (active == isTextInputActive_) return;
+    isTextInputActive_ = active;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
     }
 }
 

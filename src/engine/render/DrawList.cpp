@@ -30,6 +30,8 @@ void DrawList::Clear() {
     commands_.clear();
     text_.clear();
     space_ = RenderSpace::World;
+    hasClip_ = false;
+    clip_ = {};
     runVertexStart_ = 0;
     runIndexStart_ = 0;
     textCount_ = 0;
@@ -46,6 +48,8 @@ void DrawList::CloseRun() {
         c.vertexCount = vertexEnd - runVertexStart_;
         c.indexStart = runIndexStart_;
         c.indexCount = indexEnd - runIndexStart_;
+        c.hasClip = hasClip_;
+        c.clip = clip_;
         commands_.push_back(c);
     }
     runVertexStart_ = vertexEnd;
@@ -60,6 +64,14 @@ void DrawList::SetSpace(RenderSpace space) {
 }
 
 void DrawList::SetPixelSize(float units) { tessellator_.SetPixelSize(units); }
+
+void DrawList::SetClip(const RectF* rect) {
+    const bool has = rect != nullptr;
+    if (has == hasClip_ && (!has || *rect == clip_)) return;
+    CloseRun();
+    hasClip_ = has;
+    clip_ = has ? *rect : RectF{};
+}
 
 void DrawList::AddMesh(const Mesh& mesh, const Affine2& m, Color tint) {
     // The hottest loop of a frame: grow once, then write through plain pointers.
@@ -142,6 +154,8 @@ void DrawList::AddText(std::string_view text, Vector2 position, const TextStyle&
     c.textLength = static_cast<int>(text.size());
     c.position = position;
     c.style = style;
+    c.hasClip = hasClip_;
+    c.clip = clip_;
     text_.append(text);
     commands_.push_back(c);
     ++textCount_;
@@ -153,9 +167,13 @@ void DrawList::Submit(Renderer& renderer, const Camera* camera) {
     Finish();
     bool haveView = false;
     RenderSpace current = RenderSpace::World;
+    bool clipped = false;
+    RectF clip;
     for (const Command& c : commands_) {
         if (c.space == RenderSpace::World && camera == nullptr) continue;
-        if (!haveView || c.space != current) {
+        if (c.hasClip && (c.clip.w <= 0.0f || c.clip.h <= 0.0f)) continue;
+        const bool viewChanged = !haveView || c.space != current;
+        if (viewChanged) {
             if (c.space == RenderSpace::World) {
                 renderer.SetWorldView(*camera);
             } else {
@@ -163,6 +181,12 @@ void DrawList::Submit(Renderer& renderer, const Camera* camera) {
             }
             current = c.space;
             haveView = true;
+        }
+        // The clip is mapped through the view, so a new view needs it set again.
+        if ((viewChanged && c.hasClip) || c.hasClip != clipped || (c.hasClip && !(c.clip == clip))) {
+            renderer.SetClip(c.hasClip ? &c.clip : nullptr);
+            clipped = c.hasClip;
+            clip = c.clip;
         }
         if (c.kind == Command::Kind::Text) {
             renderer.DrawText(TextOf(c), c.position, c.style);
@@ -173,6 +197,7 @@ void DrawList::Submit(Renderer& renderer, const Camera* camera) {
                 std::span<const int>(mesh_.indices.data() + c.indexStart, static_cast<size_t>(c.indexCount)));
         }
     }
+    if (clipped) renderer.SetClip(nullptr);
 }
 
 }  // namespace engine

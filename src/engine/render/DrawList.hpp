@@ -8,6 +8,7 @@
 #include "engine/core/Affine2.hpp"
 #include "engine/core/Color.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/RectF.hpp"
 #include "engine/render/RenderSpace.hpp"
 #include "engine/render/Shape.hpp"
 #include "engine/render/StrokeStyle.hpp"
@@ -40,6 +41,9 @@ public:
         int textLength = 0;
         Vector2 position;
         TextStyle style;
+        // Only what falls inside `clip` (in the command's space) is drawn.
+        bool hasClip = false;
+        RectF clip;
     };
 
     DrawList();
@@ -50,9 +54,14 @@ public:
     // Units per pixel at the reference resolution in the current space, so per-frame
     // shapes get curves and soft edges of the right fineness.
     void SetPixelSize(float units);
+    // Limits what follows to `rect` (units of the current space) until cleared with
+    // nullptr; scroll views clip their content this way. A space change keeps the clip.
+    void SetClip(const RectF* rect);
+    bool hasClip() const { return hasClip_; }
     float pixelSize() const { return tessellator_.pixelSize(); }
 
     Mesh& mesh() { return mesh_; }
+    const Mesh& mesh() const { return mesh_; }
     Tessellator& tessellator() { return tessellator_; }
 
     // A prebuilt mesh (a sprite's) through `m`, colours multiplied by `tint`.
@@ -91,6 +100,8 @@ private:
     std::vector<Vector2> scratch_;
     std::string text_;
     RenderSpace space_ = RenderSpace::World;
+    bool hasClip_ = false;
+    RectF clip_;
     int runVertexStart_ = 0;
     int runIndexStart_ = 0;
     int textCount_ = 0;

@@ -9,6 +9,7 @@
 namespace engine {
 
 class DrawList;
+class RenderGroup;
 class RenderSystem;
 
 // Anything drawn in the world: sprites, lines, labels, and later particle systems and
@@ -34,6 +35,8 @@ public:
 
     bool isRegistered() const { return system_ != nullptr; }
     uint64_t enableOrder() const { return enableOrder_; }
+    // The nearest enabled RenderGroup around it, as the render system last resolved it.
+    const RenderGroup* group() const { return group_; }
 
 protected:
     virtual void OnDrawableEnable() {}
@@ -42,6 +45,7 @@ protected:
 private:
     friend class RenderSystem;
     RenderSystem* system_ = nullptr;
+    RenderGroup* group_ = nullptr;
     uint64_t enableOrder_ = 0;
 };
 

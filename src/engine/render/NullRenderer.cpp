@@ -45,7 +45,8 @@ void NullRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<c
 
 void NullRenderer::OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) {
     if (!isRecording) return;
-    texts_.push_back({std::string(text), view().Apply(position), style.size * pixelsPerUnit(), style});
+    texts_.push_back({std::string(text), view().Apply(position), style.size * pixelsPerUnit(), style,
+                      hasClip(), clipPixels()});
 }
 
 void NullRenderer::OnPresent() {

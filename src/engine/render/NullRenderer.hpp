@@ -18,6 +18,8 @@ public:
         Vector2 pixel;  // the anchor on the output
         float pixelSize = 0.0f;
         TextStyle style;
+        bool hasClip = false;
+        RectF clip;  // output pixels
     };
 
     explicit NullRenderer(SizeI output = {1920, 1080}) : output_(output) {}

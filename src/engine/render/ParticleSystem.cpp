@@ -341,7 +341,7 @@ void ParticleSystem::FireBursts(float from, float to, float frameOffset, float d
 
 void ParticleSystem::Spawn(const Affine2& emitter, Vector2 origin, float age) {
     if (count_ >= static_cast<int>(particles_.size())) return;
-    Random& rng = Rand();
+    Random& rng = CosmeticRand();
     Particle p;
     p.lifetime = std::max(rng.Range(startLifetime.min, startLifetime.max), kMinLifetime);
     const float speed = rng.Range(startSpeed.min, startSpeed.max);

@@ -15,9 +15,10 @@ namespace engine {
 // plays (a new maxParticles resizes the pool on the next update, the only allocation
 // after the first one).
 //
-// It simulates in LateUpdate with the scene's clock and the scene's Random, so a seeded
-// headless run emits exactly the same particles as a drawn one, and draws every live
-// particle into the frame's DrawList. "withChildren" extends Play, Stop and Clear to the
+// It simulates in LateUpdate with the scene's clock and the scene's cosmetic Random, so a
+// seeded headless run emits exactly the same particles as a drawn one with the same frame
+// times, and a window's own frame times never change the race's draws. It draws every
+// live particle into the frame's DrawList. "withChildren" extends Play, Stop and Clear to the
 // particle systems of the whole object tree below (inactive ones too), so a composite
 // effect (an explosion with its flash, debris and smoke) is driven through its root.
 //

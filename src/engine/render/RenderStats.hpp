@@ -7,6 +7,7 @@ struct RenderStats {
     int registered = 0;  // enabled drawables
     int drawn = 0;       // asked to draw
     int culled = 0;      // out of view
+    int hidden = 0;      // in a hidden RenderGroup
     int overlays = 0;
     int triangles = 0;
     int vertices = 0;

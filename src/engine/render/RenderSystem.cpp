@@ -6,16 +6,45 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
 #include "engine/render/Drawable.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
 
 namespace {
 
-bool PaintsBefore(const Drawable* a, const Drawable* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->enableOrder() < b->enableOrder();
+const RenderGroup* SortingGroupOf(const Drawable* d) {
+    for (const RenderGroup* g = d->group(); g != nullptr; g = g->parentGroup()) {
+        if (g->isSortingGroup) return g;
+    }
+    return nullptr;
 }
+
+// Where a drawable stands in the paint order: a drawable in a sorting group stands
+// where its group does, and then by its own order inside the group.
+struct PaintKey {
+    int order;
+    uint64_t enabled;
+    int innerOrder;
+    uint64_t innerEnabled;
+};
+
+PaintKey KeyOf(const Drawable* d) {
+    if (const RenderGroup* g = SortingGroupOf(d))
+        return {g->sortingOrder, g->enableOrder(), d->sortingOrder, d->enableOrder()};
+    return {d->sortingOrder, d->enableOrder(), 0, 0};
+}
+
+bool PaintsBefore(const Drawable* a, const Drawable* b) {
+    const PaintKey ka = KeyOf(a);
+    const PaintKey kb = KeyOf(b);
+    if (ka.order != kb.order) return ka.order < kb.order;
+    if (ka.enabled != kb.enabled) return ka.enabled < kb.enabled;
+    if (ka.innerOrder != kb.innerOrder) return ka.innerOrder < kb.innerOrder;
+    return ka.innerEnabled < kb.innerEnabled;
+}
+
+bool IsHidden(const Drawable* d) { return d->group() != nullptr && !d->group()->IsShown(); }
 
 }  // namespace
 
@@ -23,6 +52,7 @@ void RenderSystem::Register(Drawable* drawable) {
     if (drawable->system_ == this) return;
     drawable->system_ = this;
     drawable->enableOrder_ = nextEnableOrder_++;
+    drawable->group_ = GroupAround(drawable->transform());
     if (!registry_.empty() && PaintsBefore(drawable, registry_.back())) isSorted_ = false;
     registry_.push_back(drawable);
 }
@@ -34,6 +64,47 @@ void RenderSystem::Unregister(Drawable* drawable) {
     if (it != registry_.end()) registry_.erase(it);
     // Drawables dropped mid-frame must not be reached through the last frame's list.
     std::replace(drawn_.begin(), drawn_.end(), drawable, static_cast<Drawable*>(nullptr));
+}
+
+void RenderSystem::RegisterGroup(RenderGroup* group) {
+    if (group->system_ == this) return;
+    group->system_ = this;
+    group->enableOrder_ = nextEnableOrder_++;
+    groups_.push_back(group);
+    haveGroupsChanged_ = true;
+}
+
+void RenderSystem::UnregisterGroup(RenderGroup* group) {
+    if (group->system_ != this) return;
+    group->system_ = nullptr;
+    std::erase(groups_, group);
+    // Nothing may point at it from here on, not even until the next frame re-reads all.
+    for (Drawable* d : registry_) {
+        if (d->group_ == group) d->group_ = group->parent_;
+    }
+    for (RenderGroup* g : groups_) {
+        if (g->parent_ == group) g->parent_ = group->parent_;
+    }
+    group->parent_ = nullptr;
+    haveGroupsChanged_ = true;
+}
+
+RenderGroup* RenderSystem::GroupAround(const Transform* t) const {
+    if (groups_.empty()) return nullptr;
+    for (; t != nullptr; t = t->parent()) {
+        auto* g = t->gameObject()->GetComponent<RenderGroup>();
+        if (g != nullptr && g->system_ == this) return g;
+    }
+    return nullptr;
+}
+
+void RenderSystem::ResolveGroupsIfNeeded() {
+    if (!haveGroupsChanged_ && resolvedHierarchy_ == scene_.hierarchyVersion()) return;
+    haveGroupsChanged_ = false;
+    resolvedHierarchy_ = scene_.hierarchyVersion();
+    for (RenderGroup* g : groups_) g->parent_ = GroupAround(g->transform()->parent());
+    for (Drawable* d : registry_) d->group_ = GroupAround(d->transform());
+    isSorted_ = false;
 }
 
 int RenderSystem::AddOverlay(Overlay overlay, int order) {
@@ -93,11 +164,16 @@ void RenderSystem::BuildFrame(Renderer* measurer) {
     if (const Camera* camera = ActiveCamera()) {
         list_.SetSpace(RenderSpace::World);
         list_.SetPixelSize(2.0f * camera->orthographicSize / Renderer::kCanvasHeight);
+        ResolveGroupsIfNeeded();
         SortIfNeeded();
         const Bounds2 view = camera->ViewBounds();
         // Pick first, draw after: a Draw that enables or disables drawables cannot upset
         // the walk over the registry.
         for (Drawable* d : registry_) {
+            if (IsHidden(d)) {
+                ++stats_.hidden;
+                continue;
+            }
             const Affine2 pose = d->transform()->RenderMatrix();
             Bounds2 box;
             if (d->GetWorldBounds(pose, box) && !box.Intersects(view)) {

@@ -13,8 +13,10 @@ namespace engine {
 class Camera;
 class CanvasPainter;
 class Drawable;
+class RenderGroup;
 class Renderer;
 class Scene;
+class Transform;
 
 // The scene's drawing: the registry of enabled drawables, the camera to draw them with
 // and the canvas overlays (HUD, menus) painted on top. Add it to the scene before any
@@ -38,6 +40,9 @@ public:
     void Register(Drawable* drawable);
     void Unregister(Drawable* drawable);
     int drawableCount() const { return static_cast<int>(registry_.size()); }
+    // RenderGroups join while enabled (their OnEnable and OnDisable call these).
+    void RegisterGroup(RenderGroup* group);
+    void UnregisterGroup(RenderGroup* group);
 
     // Painted after the world in canvas space, lower `order` first, then in the order
     // added. The handle removes it; removing during a frame takes effect after it.
@@ -67,10 +72,18 @@ private:
     void SortIfNeeded();
     void TidyOverlays();
     const Camera* ActiveCamera() const;
+    // The nearest registered group on `t` or above it.
+    RenderGroup* GroupAround(const Transform* t) const;
+    // Re-reads which group every drawable and group sits in, after groups came or went
+    // or objects changed parent.
+    void ResolveGroupsIfNeeded();
 
     Scene& scene_;
     Camera* camera_ = nullptr;
     std::vector<Drawable*> registry_;  // kept in paint order
+    std::vector<RenderGroup*> groups_;
+    bool haveGroupsChanged_ = false;
+    uint64_t resolvedHierarchy_ = 0;
     bool isSorted_ = true;
     uint64_t nextEnableOrder_ = 1;
     std::vector<OverlayEntry> overlays_;

@@ -1,12 +1,33 @@
 #include "engine/render/Renderer.hpp"
 
+#include <algorithm>
+
 #include "engine/render/Camera.hpp"
 
 namespace engine {
 
 void Renderer::BeginFrame(Color clearColor) {
     counters_ = {};
+    hasClip_ = false;
+    clipPixels_ = {};
     OnBeginFrame(clearColor);
+}
+
+void Renderer::SetClip(const RectF* rect) {
+    if (rect == nullptr) {
+        if (!hasClip_) return;
+        hasClip_ = false;
+        clipPixels_ = {};
+        OnSetClip(nullptr);
+        return;
+    }
+    const Vector2 a = view_.Apply({rect->x, rect->y});
+    const Vector2 b = view_.Apply({rect->x + rect->w, rect->y + rect->h});
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    hasClip_ = true;
+    clipPixels_ = {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+    OnSetClip(&clipPixels_);
 }
 
 void Renderer::SetWorldView(const Camera& camera) {

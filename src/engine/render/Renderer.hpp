@@ -40,6 +40,12 @@ public:
     void SetCanvasView();
     // Any other mapping from view units to output pixels.
     void SetView(const Affine2& toPixels, float pixelsPerUnit);
+    // Limits drawing to `rect`, in units of the current view (axis-aligned there), until
+    // cleared with nullptr; BeginFrame clears it. Changing the view keeps the pixels clipped.
+    void SetClip(const RectF* rect);
+    bool hasClip() const { return hasClip_; }
+    // The clip in output pixels, when there is one.
+    const RectF& clipPixels() const { return clipPixels_; }
     // Indices refer into `vertices`.
     void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // `position` is the anchor the style's align and baseline refer to.
@@ -69,11 +75,15 @@ protected:
     virtual void OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     virtual void OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) = 0;
     virtual void OnPresent() = 0;
+    // `pixels` is null when clipping ends.
+    virtual void OnSetClip(const RectF* pixels) {}
 
 private:
     Affine2 view_;
     float pixelsPerUnit_ = 1.0f;
     RenderCounters counters_;
+    bool hasClip_ = false;
+    RectF clipPixels_;
 };
 
 }  // namespace engine

@@ -3,9 +3,15 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
@@ -19,6 +25,34 @@ namespace engine {
 namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::string SystemError() { return std::error_code(errno, std::generic_category()).message(); }
+
+// Writes `bytes` to `path` through a temporary file renamed over it at the end, checking
+// every step: a full disk then fails the save instead of leaving a cut-off image that
+// was reported as saved, and an earlier file of that name survives a failed save.
+std::string WriteWholeFile(const std::string& path, const std::vector<Uint8>& bytes) {
+    const std::string temporary = path + ".part";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temporary + ": " + SystemError();
+    std::string error;
+    size_t written = 0;
+    while (written < bytes.size() && error.empty()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error =
+                "cannot write " + path + ": " + (n < 0 ? SystemError() : std::string("nothing was written"));
+        } else {
+            written += static_cast<size_t>(n);
+        }
+    }
+    if (close(fd) != 0 && error.empty()) error = "cannot write " + path + ": " + SystemError();
+    if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
+        error = "cannot write " + path + ": " + SystemError();
+    if (!error.empty()) unlink(temporary.c_str());
+    return error;
+}
 
 }  // namespace
 
@@ -38,7 +72,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(Window& window, std::string& er
         Log::Warning("no accelerated renderer (" + accelerated + "), drawing in software");
     }
     auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
-    out->StartText();
+    out->FindFonts();
     return out;
 }
 
@@ -57,15 +91,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(SizeI size, std::strin
         return nullptr;
     }
     auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target));
-    out->StartText();
+    out->FindFonts();
     return out;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    isSoftware_ = isSoftware();
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (fonts_.valid()) fonts_.wait();
     textCache_.reset();
     regular_.reset();
     bold_.reset();
@@ -74,14 +110,25 @@ SdlRenderer::~SdlRenderer() {
     if (target_ != nullptr) SDL_FreeSurface(target_);
 }
 
+void SdlRenderer::FindFonts() {
+    // fontconfig reads its whole configuration and cache, tens of milliseconds that the
+    // window's first frames need not wait for.
+    fonts_ = std::async(std::launch::async, [] {
+        return FontFiles{FontLocator::Regular(), FontLocator::Bold()};
+    });
+}
+
 void SdlRenderer::StartText() {
+    if (isTextStarted_) return;
+    isTextStarted_ = true;
+    const FontFiles found = fonts_.get();
     if (TTF_Init() != 0) {
         textStatus_ = RenderStatus::Error(std::string("the font library did not start: ") + TTF_GetError());
         Log::Warning(textStatus_.message);
         return;
     }
     startedText_ = true;
-    const FontLocator::Match regular = FontLocator::Regular();
+    const FontLocator::Match& regular = found.regular;
     if (!regular.found()) {
         textStatus_ = RenderStatus::Error(regular.error);
         Log::Warning("text will not be drawn: " + regular.error);
@@ -94,7 +141,7 @@ void SdlRenderer::StartText() {
         Log::Warning("text will not be drawn: " + error);
         return;
     }
-    const FontLocator::Match bold = FontLocator::Bold();
+    const FontLocator::Match& bold = found.bold;
     if (bold.found()) bold_ = Font::Open(bold.path, error);
     if (bold_ == nullptr)
         Log::Warning("bold text falls back to the regular face: " + (bold.found() ? error : bold.error));
@@ -125,16 +172,33 @@ bool SdlRenderer::hasVsync() const {
 
 void SdlRenderer::OnBeginFrame(Color clearColor) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const SizeI out = OutputSize();
     const RectF v = Viewport();
-    // Keep world art that reaches past the 16:9 view off the bars.
-    const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+    const SDL_Rect view{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    // Every pixel once: the viewport in the clear colour and only the bars in black, with
+    // blending off (the software renderer blends even an opaque fill pixel by pixel).
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
                            255);
-    SDL_RenderFillRect(renderer_, &clip);
+    if (view.x <= 0 && view.y <= 0 && view.w >= out.width && view.h >= out.height) {
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_RenderFillRect(renderer_, &view);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {
+            {0, 0, view.x, out.height},
+            {view.x + view.w, 0, out.width - view.x - view.w, out.height},
+            {view.x, 0, view.w, view.y},
+            {view.x, view.y + view.h, view.w, out.height - view.y - view.h},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Keep world art that reaches past the 16:9 view off the bars.
+    SDL_RenderSetClipRect(renderer_, &view);
 }
 
 void SdlRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -148,8 +212,83 @@ void SdlRenderer::OnDrawTriangles(std::span<const Vertex> vertices, std::span<co
                      static_cast<Uint8>(v.rgba >> 8), static_cast<Uint8>(v.rgba)};
         out.tex_coord = {0.0f, 0.0f};
     }
-    SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!isSoftware_) {
+        SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        return;
+    }
+    // SDL's software rasteriser blends every pixel of every triangle, an opaque backdrop
+    // included, at about thirty times the cost of a plain fill. Opaque axis-aligned boxes
+    // (two triangles of one colour) are filled as rectangles instead, in their place in
+    // the paint order.
+    const size_t count = indices.size();
+    size_t runStart = 0;
+    SDL_FRect box;
+    SDL_Color color;
+    for (size_t i = 0; i + 6 <= count;) {
+        if (!OpaqueBox(indices.subspan(i, 6), box, color)) {
+            i += 3;
+            continue;
+        }
+        if (i > runStart) {
+            SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                               indices.data() + runStart, static_cast<int>(i - runStart));
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRectF(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        i += 6;
+        runStart = i;
+    }
+    if (count > runStart) {
+        SDL_RenderGeometry(renderer_, nullptr, staging_.data(), static_cast<int>(staging_.size()),
+                           indices.data() + runStart, static_cast<int>(count - runStart));
+    }
+}
+
+bool SdlRenderer::OpaqueBox(std::span<const int> six, SDL_FRect& box, SDL_Color& color) const {
+    const SDL_Vertex& first = staging_[static_cast<size_t>(six[0])];
+    if (first.color.a != 255) return false;
+    float xs[2] = {first.position.x, first.position.x};
+    float ys[2] = {first.position.y, first.position.y};
+    for (const int index : six) {
+        const SDL_Vertex& v = staging_[static_cast<size_t>(index)];
+        if (v.color.r != first.color.r || v.color.g != first.color.g || v.color.b != first.color.b ||
+            v.color.a != 255) {
+            return false;
+        }
+        xs[0] = std::min(xs[0], v.position.x);
+        xs[1] = std::max(xs[1], v.position.x);
+        ys[0] = std::min(ys[0], v.position.y);
+        ys[1] = std::max(ys[1], v.position.y);
+    }
+    // Small boxes are cheap either way; only large ones are worth a look.
+    if ((xs[1] - xs[0]) * (ys[1] - ys[0]) < 4096.0f) return false;
+    // Each triangle takes three corners of the box and leaves out one; together they
+    // cover it exactly when they leave out opposite corners.
+    int missing[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t) {
+        bool seen[4] = {false, false, false, false};
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& v = staging_[static_cast<size_t>(six[t * 3 + k])];
+            const bool isLeft = v.position.x == xs[0];
+            const bool isRight = v.position.x == xs[1];
+            const bool isTop = v.position.y == ys[0];
+            const bool isBottom = v.position.y == ys[1];
+            if (!(isLeft || isRight) || !(isTop || isBottom)) return false;
+            const int corner = (isRight ? 1 : 0) + (isBottom ? 2 : 0);
+            if (seen[corner]) return false;
+            seen[corner] = true;
+        }
+        for (int c = 0; c < 4; ++c) {
+            if (!seen[c]) missing[t] = c;
+        }
+    }
+    if (missing[0] + missing[1] != 3 || missing[0] == missing[1]) return false;
+    box = {xs[0], ys[0], xs[1] - xs[0], ys[1] - ys[0]};
+    color = first.color;
+    return true;
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color) {
@@ -159,6 +298,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color
 }
 
 void SdlRenderer::OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) {
+    StartText();
     if (textCache_ == nullptr) return;
     const float pixels = style.size * pixelsPerUnit();
     if (pixels < 1.0f) return;
@@ -202,6 +342,7 @@ void SdlRenderer::OnDrawText(std::string_view text, Vector2 position, const Text
 }
 
 Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
+    StartText();
     if (textCache_ == nullptr || text.empty() || size <= 0.0f) return NullRenderer::EstimateText(text, size);
     // Measured at the size canvas text of this size is drawn at, so HUD layout matches
     // the glyphs on screen.
@@ -215,6 +356,26 @@ Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
 }
 
 void SdlRenderer::OnPresent() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::OnSetClip(const RectF* pixels) {
+    // Never past the viewport: the bars stay black whatever is clipped inside.
+    const RectF v = Viewport();
+    float x0 = v.x;
+    float y0 = v.y;
+    float x1 = v.x + v.w;
+    float y1 = v.y + v.h;
+    if (pixels != nullptr) {
+        x0 = std::max(x0, pixels->x);
+        y0 = std::max(y0, pixels->y);
+        x1 = std::min(x1, pixels->x + pixels->w);
+        y1 = std::min(y1, pixels->y + pixels->h);
+    }
+    const int left = static_cast<int>(std::lround(x0));
+    const int top = static_cast<int>(std::lround(y0));
+    const SDL_Rect clip{left, top, std::max(0, static_cast<int>(std::lround(x1)) - left),
+                        std::max(0, static_cast<int>(std::lround(y1)) - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
 
 RenderStatus SdlRenderer::ReadPixels(std::vector<uint32_t>& pixels, SizeI& size) {
     size = OutputSize();
@@ -255,9 +416,19 @@ RenderStatus SdlRenderer::Screenshot(const std::string& path) {
             row[x * 4 + 3] = 255;
         }
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory first: SDL_image does not report a write that ran out of disk.
+    // Stored deflate blocks bound the size from above, so the buffer cannot overflow.
+    std::vector<Uint8> png(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4 +
+                           static_cast<size_t>(size.height) * 8 + (1u << 16));
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const int rc = memory != nullptr ? IMG_SavePNG_RW(surface, memory, 0) : -1;
+    const Sint64 length = memory != nullptr ? SDL_RWtell(memory) : -1;
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    if (rc != 0) return RenderStatus::Error("cannot write " + path + ": " + IMG_GetError());
+    if (rc != 0 || length <= 0)
+        return RenderStatus::Error("cannot encode the image for " + path + ": " + IMG_GetError());
+    png.resize(static_cast<size_t>(length));
+    if (std::string error = WriteWholeFile(path, png); !error.empty()) return RenderStatus::Error(error);
     return RenderStatus::Ok();
 }
 

@@ -54,7 +54,13 @@ float Tessellator::SignedArea(std::span<const Vector2> points) {
 }
 
 bool Tessellator::IsSimple(std::span<const Vector2> p) {
-    const size_t n = p.size();
+    std::vector<int> order;
+    std::vector<int> active;
+    return IsSimple(p, order, active);
+}
+
+bool Tessellator::IsSimple(std::span<const Vector2> p, std::vector<int>& order, std::vector<int>& active) {
+    const int n = static_cast<int>(p.size());
     if (n < 3) return false;
     auto side = [](Vector2 a, Vector2 b, Vector2 c) {
         const float v = Cross3(a, b, c);
@@ -73,11 +79,35 @@ bool Tessellator::IsSimple(std::span<const Vector2> p) {
         return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) ||
                (d4 == 0 && within(a, b, d));
     };
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // the closing edge meets the first at p[0]
-            if (touch(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
+    // Edge i runs from p[i] to p[i + 1], the last one back to p[0].
+    auto from = [&](int i) { return p[static_cast<size_t>(i)]; };
+    auto to = [&](int i) { return p[static_cast<size_t>(i + 1 == n ? 0 : i + 1)]; };
+    auto minX = [&](int i) { return std::min(from(i).x, to(i).x); };
+    auto maxX = [&](int i) { return std::max(from(i).x, to(i).x); };
+
+    // A sweep along x: each edge is tested only against the edges whose x extent
+    // overlaps its own, so a ground outline of thousands of points costs about as many
+    // tests as it has edges rather than their square.
+    order.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return minX(a) < minX(b); });
+    active.clear();
+    for (const int k : order) {
+        const float start = minX(k);
+        for (size_t a = 0; a < active.size();) {
+            if (maxX(active[a]) < start) {
+                active[a] = active.back();
+                active.pop_back();
+            } else {
+                ++a;
+            }
         }
+        for (const int j : active) {
+            // Neighbours share their corner by construction.
+            const bool isNeighbour = j == (k + 1) % n || k == (j + 1) % n;
+            if (!isNeighbour && touch(from(k), to(k), from(j), to(j))) return false;
+        }
+        active.push_back(k);
     }
     return true;
 }
@@ -201,13 +231,55 @@ bool Tessellator::Triangulate(std::span<const Vector2> p, std::vector<int>& tria
     auto corner = [&](int i) {
         return Cross3(p[prev_[static_cast<size_t>(i)]], p[i], p[next_[static_cast<size_t>(i)]]) * sign;
     };
+    // Long outlines (a level's ground of thousands of points) would cost a test of every
+    // remaining vertex for every ear, the square of their length. For them only the
+    // vertices that are not convex at the start are tested, looked up by x: a convex
+    // corner stays convex while ears are cut, and whenever some vertex lies in an ear
+    // of a simple outline, a reflex one does too.
+    const bool isLong = remaining > kLongOutline;
+    blockers_.clear();
+    if (isLong) {
+        for (const int k : ring_) {
+            if (Cross3(p[prev_[static_cast<size_t>(k)]], p[k], p[next_[static_cast<size_t>(k)]]) * sign <=
+                flat)
+                blockers_.push_back(k);
+        }
+        std::sort(blockers_.begin(), blockers_.end(), [&](int a, int b) { return p[a].x < p[b].x; });
+        // nextBlocker_[k]: the first blocker at or after position k still in the ring.
+        nextBlocker_.resize(blockers_.size() + 1);
+        for (size_t k = 0; k <= blockers_.size(); ++k) nextBlocker_[k] = static_cast<int>(k);
+        blockerAt_.assign(static_cast<size_t>(n), -1);
+        for (size_t k = 0; k < blockers_.size(); ++k)
+            blockerAt_[static_cast<size_t>(blockers_[k])] = static_cast<int>(k);
+    }
+    auto liveBlocker = [&](int k) {
+        int root = k;
+        while (nextBlocker_[static_cast<size_t>(root)] != root)
+            root = nextBlocker_[static_cast<size_t>(root)];
+        while (nextBlocker_[static_cast<size_t>(k)] != root) {
+            const int up = nextBlocker_[static_cast<size_t>(k)];
+            nextBlocker_[static_cast<size_t>(k)] = root;
+            k = up;
+        }
+        return root;
+    };
     auto unlink = [&](int i) {
         const int a = prev_[static_cast<size_t>(i)];
         const int b = next_[static_cast<size_t>(i)];
         next_[static_cast<size_t>(a)] = b;
         prev_[static_cast<size_t>(b)] = a;
         --remaining;
+        if (isLong && blockerAt_[static_cast<size_t>(i)] >= 0) {
+            const int k = blockerAt_[static_cast<size_t>(i)];
+            nextBlocker_[static_cast<size_t>(k)] = k + 1;
+        }
         return b;
+    };
+    auto blocks = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 q) {
+        if (q == a || q == b || q == c) return false;  // the outline touching itself at a corner
+        // Edges count as inside: a vertex on the cut would leave a sliver overlapping it.
+        return Cross3(a, b, q) * sign >= -flat && Cross3(b, c, q) * sign >= -flat &&
+               Cross3(c, a, q) * sign >= -flat;
     };
     auto isEar = [&](int i) {
         const int ia = prev_[static_cast<size_t>(i)];
@@ -215,21 +287,31 @@ bool Tessellator::Triangulate(std::span<const Vector2> p, std::vector<int>& tria
         const Vector2 a = p[ia];
         const Vector2 b = p[i];
         const Vector2 c = p[ic];
-        for (int j = next_[static_cast<size_t>(ic)]; j != ia; j = next_[static_cast<size_t>(j)]) {
-            const Vector2 q = p[j];
-            if (q == a || q == b || q == c) continue;  // the outline touching itself at a corner
-            // Edges count as inside: a vertex on the cut would leave a sliver overlapping it.
-            if (Cross3(a, b, q) * sign >= -flat && Cross3(b, c, q) * sign >= -flat &&
-                Cross3(c, a, q) * sign >= -flat) {
-                return false;
+        if (isLong) {
+            // A little wider than the ear, for the tolerance on its edges.
+            const float margin = extent * 1e-4f;
+            const float lo = std::min({a.x, b.x, c.x}) - margin;
+            const float hi = std::max({a.x, b.x, c.x}) + margin;
+            const auto first = std::lower_bound(blockers_.begin(), blockers_.end(), lo,
+                                                [&](int k, float x) { return p[k].x < x; });
+            const int count = static_cast<int>(blockers_.size());
+            for (int k = liveBlocker(static_cast<int>(first - blockers_.begin())); k < count;
+                 k = liveBlocker(k + 1)) {
+                const int j = blockers_[static_cast<size_t>(k)];
+                if (p[j].x > hi) break;
+                if (j != ia && j != i && j != ic && blocks(a, b, c, p[j])) return false;
             }
+            return true;
+        }
+        for (int j = next_[static_cast<size_t>(ic)]; j != ia; j = next_[static_cast<size_t>(j)]) {
+            if (blocks(a, b, c, p[j])) return false;
         }
         return true;
     };
 
     simple_.clear();
     for (const int k : ring_) simple_.push_back(p[k]);
-    bool isSimple = IsSimple(simple_);
+    bool isSimple = IsSimple(simple_, sweepOrder_, sweepActive_);
     int i = ring_[0];
     int misses = 0;
     while (remaining > 3) {

@@ -30,6 +30,7 @@ public:
     float pixelSize() const { return pixelSize_; }
     // Feather width in pixels; 0 turns edge softening off.
     void SetFeatherPixels(float pixels) { featherPixels_ = pixels > 0.0f ? pixels : 0.0f; }
+    float featherPixels() const { return featherPixels_; }
     float featherWidth() const { return featherPixels_ * pixelSize_; }
 
     // Segments for an arc of `degrees` so the chord never strays more than a quarter
@@ -63,12 +64,17 @@ public:
 
     static float SignedArea(std::span<const Vector2> points);
     // No two edges of the closed outline meet except neighbours at their shared corner.
+    // About n log n for outlines like a level's ground; the scratch-buffer form does not
+    // allocate once the buffers have grown.
     static bool IsSimple(std::span<const Vector2> points);
+    static bool IsSimple(std::span<const Vector2> points, std::vector<int>& order, std::vector<int>& active);
     static uint32_t Transparent(uint32_t rgba) { return rgba & 0xFFFFFF00u; }
 
 private:
     // Joins at sharper corners than this (miter length over half width) are bevelled.
     static constexpr float kMiterLimit = 2.5f;
+    // Outlines with more points than this test ears against reflex corners only.
+    static constexpr int kLongOutline = 256;
 
     void CleanContour(std::span<const Vector2> points, bool closed, std::vector<Vector2>& out) const;
     void AddContourShape(Mesh& mesh, std::span<const Vector2> contour, bool isConvex,
@@ -95,6 +101,11 @@ private:
     std::vector<int> prev_;
     std::vector<int> next_;
     std::vector<int> triangles_;
+    std::vector<int> sweepOrder_;
+    std::vector<int> sweepActive_;
+    std::vector<int> blockers_;
+    std::vector<int> nextBlocker_;
+    std::vector<int> blockerAt_;
     struct Side {
         int in;
         int out;

@@ -1,7 +1,5 @@
 #include "engine/store/MemorySettingsStore.hpp"
 
-#include <utility>
-
 namespace engine {
 
 const SettingsStore::Value* MemorySettingsStore::FindValue(const std::string& key) const {
@@ -9,13 +7,19 @@ const SettingsStore::Value* MemorySettingsStore::FindValue(const std::string& ke
     return found != values.end() ? &found->second : nullptr;
 }
 
-void MemorySettingsStore::StoreValue(const std::string& key, Value value) {
-    values.insert_or_assign(key, std::move(value));
+bool MemorySettingsStore::ApplyChanges(std::span<const Change> changes, bool isErasingAll) {
+    if (isErasingAll) {
+        values.clear();
+    }
+    for (const Change& change : changes) {
+        if (change.value) {
+            values.insert_or_assign(change.key, *change.value);
+        } else {
+            values.erase(change.key);
+        }
+    }
+    return true;
 }
-
-void MemorySettingsStore::EraseValue(const std::string& key) { values.erase(key); }
-
-void MemorySettingsStore::EraseAllValues() { values.clear(); }
 
 void MemorySettingsStore::VisitValues(
     const std::function<void(const std::string&, const Value&)>& visit) const {

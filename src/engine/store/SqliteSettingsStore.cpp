@@ -47,23 +47,26 @@ constexpr const char* kSelectAllSql = "SELECT key, type, value FROM settings";
 enum ValueType : int { kIntType = 0, kFloatType = 1, kStringType = 2 };
 
 // How an existing file failed to open decides what may be done with it: only a file
-// that is positively unusable is moved aside; a busy or transiently failing one is
-// left alone so a second copy of the game or a full disk cannot wipe a good profile.
-enum class OpenFailure { None, Damaged, InUse, Unavailable };
+// that is positively unusable is moved aside. One that merely cannot be written (a
+// read-only file or folder), is busy, or fails for a passing reason is left alone, so
+// that a permission slip, a second copy of the game or a full disk never wipes a good
+// profile.
+enum class OpenFailure { None, Damaged, InUse, NotWritable, Unavailable };
 
 OpenFailure Classify(int resultCode) {
     switch (resultCode & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
     case SQLITE_ERROR:  // e.g. "no such table" or a malformed schema in a foreign file
         return OpenFailure::Damaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return OpenFailure::InUse;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return OpenFailure::NotWritable;
     default:
         return OpenFailure::Unavailable;
     }
@@ -177,17 +180,19 @@ std::string Timestamp() {
 
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 
-bool AnyExists(const std::string& base) {
+bool AnySideFileExists(const std::string& base) {
     std::error_code error;
-    if (fs::exists(fs::symlink_status(base, error))) {
-        return true;
-    }
     for (const char* suffix : kSideSuffixes) {
         if (fs::exists(fs::symlink_status(base + suffix, error))) {
             return true;
         }
     }
     return false;
+}
+
+bool AnyExists(const std::string& base) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(base, error)) || AnySideFileExists(base);
 }
 
 // Picks `<path>.damaged-<time>`, adding a counter when a file was already moved aside
@@ -234,6 +239,25 @@ std::string CreateFailureReason(const std::string& path, const std::string& sqli
 
 std::string FallbackNote() { return "progress will not be saved this session."; }
 
+std::string SystemMessage(int osError) { return std::error_code(osError, std::generic_category()).message(); }
+
+// Why the profile at `path` cannot be written, or empty when it can. Asked before
+// SQLite opens it, because SQLite quietly opens a read-only file read-only and fails
+// only at the first write, and in a folder it cannot write it cannot keep a journal.
+std::string WhyNotWritable(const std::string& path) {
+    if (access(path.c_str(), W_OK) != 0) {
+        return "the file cannot be written: " + SystemMessage(errno);
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "its folder " + folder.string() + " cannot be written: " + SystemMessage(errno);
+    }
+    return {};
+}
+
 }  // namespace
 
 struct SqliteSettingsStore::OpenAttempt {
@@ -254,8 +278,9 @@ void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement
     sqlite3_finalize(statement);
 }
 
-SqliteSettingsStore::SqliteSettingsStore(OpenAttempt&& attempt)
+SqliteSettingsStore::SqliteSettingsStore(OpenAttempt&& attempt, ProfileLock&& heldLock)
     : path(std::move(attempt.path)),
+      lock(std::move(heldLock)),
       database(std::move(attempt.database)),
       upsertStatement(std::move(attempt.upsertStatement)),
       deleteStatement(std::move(attempt.deleteStatement)),
@@ -267,7 +292,7 @@ SqliteSettingsStore::~SqliteSettingsStore() = default;
 
 const std::string& SqliteSettingsStore::Path() const { return path; }
 
-SqliteSettingsStore::OpenAttempt SqliteSettingsStore::TryOpen(const std::string& path, bool isCreating) {
+SqliteSettingsStore::OpenAttempt SqliteSettingsStore::TryOpen(const std::string& path, OpenMode mode) {
     OpenAttempt attempt;
     attempt.path = path;
     const auto fail = [&attempt](OpenFailure failure, std::string reason) {
@@ -282,10 +307,22 @@ SqliteSettingsStore::OpenAttempt SqliteSettingsStore::TryOpen(const std::string&
         attempt.database.reset();
         attempt.values.clear();
     };
+    const bool isWriting = mode == OpenMode::ReadWrite || mode == OpenMode::Create;
 
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (isCreating ? SQLITE_OPEN_CREATE : 0);
-    int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    int flags = isWriting ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (mode == OpenMode::Create) {
+        flags |= SQLITE_OPEN_CREATE;
+    }
+    std::string name = path;
+    if (mode == OpenMode::Immutable) {
+        // The main file as it is: no locks, no journal, nothing created beside it.
+        char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+        name = uri != nullptr ? uri : "";
+        sqlite3_free(uri);
+        flags |= SQLITE_OPEN_URI;
+    }
+    int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     attempt.database.reset(raw);
     sqlite3* db = raw;
     if (code != SQLITE_OK) {
@@ -312,8 +349,8 @@ SqliteSettingsStore::OpenAttempt SqliteSettingsStore::TryOpen(const std::string&
         fail(OpenFailure::Damaged, "integrity check failed: " + firstProblem);
         return attempt;
     }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        fail(OpenFailure::Damaged, "the file is read-only");
+    if (isWriting && sqlite3_db_readonly(db, "main") == 1) {
+        fail(OpenFailure::NotWritable, "the file is read-only");
         return attempt;
     }
 
@@ -347,49 +384,53 @@ SqliteSettingsStore::OpenAttempt SqliteSettingsStore::TryOpen(const std::string&
         }
     }
 
-    // WAL makes a commit one appended, synced frame; where the file system cannot share
-    // memory for it, SQLite stays in rollback mode, which is just as safe.
-    code = ForEachRow(db, "PRAGMA journal_mode = WAL", nullptr);
-    if (code == SQLITE_OK) {
-        code = ForEachRow(db, "PRAGMA synchronous = FULL", nullptr);
-    }
-    if (code == SQLITE_OK && isTableMissing) {
-        code = ForEachRow(db, kCreateTableSql, nullptr);
-    }
-    if (code != SQLITE_OK) {
-        fail(Classify(code), Describe(db, code));
-        return attempt;
+    if (isWriting) {
+        // WAL makes a commit one appended, synced frame; where the file system cannot
+        // share memory for it, SQLite stays in rollback mode, which is just as safe.
+        code = ForEachRow(db, "PRAGMA journal_mode = WAL", nullptr);
+        if (code == SQLITE_OK) {
+            code = ForEachRow(db, "PRAGMA synchronous = FULL", nullptr);
+        }
+        if (code == SQLITE_OK && isTableMissing) {
+            code = ForEachRow(db, kCreateTableSql, nullptr);
+        }
+        if (code != SQLITE_OK) {
+            fail(Classify(code), Describe(db, code));
+            return attempt;
+        }
+
+        const std::pair<const char*, StatementHandle*> statements[] = {
+            {kUpsertSql, &attempt.upsertStatement},
+            {kDeleteSql, &attempt.deleteStatement},
+            {kDeleteAllSql, &attempt.deleteAllStatement},
+            {kSelectOneSql, &attempt.selectOneStatement},
+        };
+        for (const auto& [sql, handle] : statements) {
+            sqlite3_stmt* statement = nullptr;
+            code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+            handle->reset(statement);
+            if (code != SQLITE_OK) {
+                fail(Classify(code), Describe(db, code));
+                return attempt;
+            }
+        }
     }
 
-    const std::pair<const char*, StatementHandle*> statements[] = {
-        {kUpsertSql, &attempt.upsertStatement},
-        {kDeleteSql, &attempt.deleteStatement},
-        {kDeleteAllSql, &attempt.deleteAllStatement},
-        {kSelectOneSql, &attempt.selectOneStatement},
-    };
-    for (const auto& [sql, handle] : statements) {
-        sqlite3_stmt* statement = nullptr;
-        code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        handle->reset(statement);
+    if (!isTableMissing) {
+        code = ForEachRow(db, kSelectAllSql, [&attempt](sqlite3_stmt* row) {
+            if (auto value = ReadValue(row, 1)) {
+                attempt.values.insert_or_assign(ColumnText(row, 0), std::move(*value));
+            } else {
+                Log("Ignoring setting '" + ColumnText(row, 0) + "' in " + attempt.path +
+                    ": its stored value is malformed.");
+            }
+        });
         if (code != SQLITE_OK) {
             fail(Classify(code), Describe(db, code));
             return attempt;
         }
     }
-
-    code = ForEachRow(db, kSelectAllSql, [&attempt](sqlite3_stmt* row) {
-        if (auto value = ReadValue(row, 1)) {
-            attempt.values.insert_or_assign(ColumnText(row, 0), std::move(*value));
-        } else {
-            Log("Ignoring setting '" + ColumnText(row, 0) + "' in " + attempt.path +
-                ": its stored value is malformed.");
-        }
-    });
-    if (code != SQLITE_OK) {
-        fail(Classify(code), Describe(db, code));
-        return attempt;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, isWriting ? 0 : 1, nullptr);
     return attempt;
 }
 
@@ -415,8 +456,8 @@ StoreOpenResult SqliteSettingsStore::Open(const std::string& path) {
     return result;
 }
 
-// Leaves result.store empty when play has to continue on an in-memory profile; the
-// caller puts one in.
+// Leaves result.store empty when play has to continue on an empty in-memory profile;
+// the caller puts one in.
 void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& result) {
     if (path.empty()) {
         result.messages.push_back("No location for the profile was found; " + FallbackNote());
@@ -424,6 +465,15 @@ void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& res
     }
     const fs::path filePath(path);
     std::error_code error;
+    const fs::file_status linkStatus = fs::symlink_status(filePath, error);
+    if (fs::is_symlink(linkStatus) && !fs::exists(fs::status(filePath, error))) {
+        // Most likely a profile kept on a drive that is not mounted: creating a fresh
+        // file there, or in its place, would hide the real one.
+        const fs::path target = fs::read_symlink(filePath, error);
+        result.messages.push_back("Profile " + path + " is a link to " + target.string() +
+                                  ", which does not exist; the link was left alone and " + FallbackNote());
+        return;
+    }
     if (filePath.has_parent_path()) {
         fs::create_directories(filePath.parent_path(), error);
         if (error) {
@@ -443,61 +493,144 @@ void SqliteSettingsStore::OpenInto(const std::string& path, StoreOpenResult& res
         return;
     }
 
-    if (fs::exists(status)) {
-        OpenAttempt attempt = TryOpen(path, false);
-        switch (attempt.failure) {
-        case OpenFailure::None:
-            result.store.reset(new SqliteSettingsStore(std::move(attempt)));
-            result.isPersistent = true;
-            return;
-        case OpenFailure::InUse:
-            result.messages.push_back("Profile " + path + " is in use by another copy of the game (" +
-                                      attempt.reason + "); " + FallbackNote());
-            return;
-        case OpenFailure::Unavailable:
-            result.messages.push_back("Profile " + path + " could not be opened (" + attempt.reason +
-                                      "); it was left untouched and " + FallbackNote());
-            return;
-        case OpenFailure::Damaged:
-            break;
+    // Taken before anything else touches the file, so a second copy never moves aside
+    // or replaces the profile the first copy is playing on.
+    ProfileLock lock = ProfileLock::Acquire(path);
+    if (lock.state() == ProfileLock::State::HeldByOther) {
+        if (fs::exists(status)) {
+            LoadCopy(
+                path,
+                "is in use by another copy of the game: this copy plays on a temporary copy of it, and " +
+                    FallbackNote(),
+                result);
+        } else {
+            result.messages.push_back("Profile " + path + " is in use by another copy of the game; " +
+                                      FallbackNote());
         }
-        const std::string aside = AsidePath(path);
-        fs::rename(filePath, aside, error);
-        if (error) {
-            result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
-                                      ") and could not be moved to " + aside + " (" + error.message() +
-                                      "); " + FallbackNote());
-            return;
-        }
-        MoveSideFiles(path, aside);
-        OpenAttempt fresh = TryOpen(path, true);
-        if (fresh.failure != OpenFailure::None) {
-            result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
-                                      "); it was moved to " + aside +
-                                      ", but a fresh profile could not be created (" +
-                                      CreateFailureReason(path, fresh.reason) + "), so " + FallbackNote());
-            return;
-        }
-        result.messages.push_back("Profile " + path + " could not be read (" + attempt.reason +
-                                  "); it was moved to " + aside + " and a fresh profile was started.");
-        result.store.reset(new SqliteSettingsStore(std::move(fresh)));
-        result.isPersistent = true;
         return;
     }
 
-    if (AnyExists(path)) {
+    if (fs::exists(status)) {
+        OpenExisting(path, lock, result);
+        return;
+    }
+
+    if (!lock.isHeld()) {
+        result.messages.push_back("Profile " + path + " could not be created (" +
+                                  CreateFailureReason(path, lock.reason()) + "); " + FallbackNote());
+        return;
+    }
+    if (AnySideFileExists(path)) {
         const std::string aside = AsidePath(path);
         MoveSideFiles(path, aside);
         result.messages.push_back("Leftover journal files of the missing profile " + path +
                                   " were moved to " + aside + "-*.");
     }
-    OpenAttempt fresh = TryOpen(path, true);
+    OpenAttempt fresh = TryOpen(path, OpenMode::Create);
     if (fresh.failure != OpenFailure::None) {
         result.messages.push_back("Profile " + path + " could not be created (" +
                                   CreateFailureReason(path, fresh.reason) + "); " + FallbackNote());
         return;
     }
-    result.store.reset(new SqliteSettingsStore(std::move(fresh)));
+    result.store.reset(new SqliteSettingsStore(std::move(fresh), std::move(lock)));
+    result.isPersistent = true;
+}
+
+void SqliteSettingsStore::OpenExisting(const std::string& path, ProfileLock& lock, StoreOpenResult& result) {
+    if (access(path.c_str(), R_OK) != 0) {
+        result.messages.push_back("Profile " + path + " cannot be read (" + SystemMessage(errno) +
+                                  "); it was left untouched and " + FallbackNote());
+        return;
+    }
+    std::string notWritable = WhyNotWritable(path);
+    if (notWritable.empty() && !lock.isHeld()) {
+        notWritable = "no lock could be taken on it: " + lock.reason();
+    }
+    if (!notWritable.empty()) {
+        LoadCopy(path,
+                 "is read-only (" + notWritable +
+                     "): your progress was loaded but will not be saved this session.",
+                 result);
+        return;
+    }
+
+    OpenAttempt attempt = TryOpen(path, OpenMode::ReadWrite);
+    switch (attempt.failure) {
+    case OpenFailure::None:
+        result.store.reset(new SqliteSettingsStore(std::move(attempt), std::move(lock)));
+        result.isPersistent = true;
+        return;
+    case OpenFailure::InUse:
+        result.messages.push_back("Profile " + path + " is in use by another copy of the game (" +
+                                  attempt.reason + "); " + FallbackNote());
+        return;
+    case OpenFailure::NotWritable:
+        LoadCopy(path,
+                 "is read-only (" + attempt.reason +
+                     "): your progress was loaded but will not be saved this session.",
+                 result);
+        return;
+    case OpenFailure::Unavailable:
+        result.messages.push_back("Profile " + path + " could not be opened (" + attempt.reason +
+                                  "); it was left untouched and " + FallbackNote());
+        return;
+    case OpenFailure::Damaged:
+        ReplaceDamaged(path, attempt.reason, lock, result);
+        return;
+    }
+}
+
+// Reads a profile this copy may not write into memory, leaving the file as it is. A
+// copy that turns out damaged is left alone too: without write access there is no
+// fresh profile to put in its place.
+void SqliteSettingsStore::LoadCopy(const std::string& path, const std::string& message,
+                                   StoreOpenResult& result) {
+    // Without a WAL beside it the main file holds everything, and reading it as an
+    // unchanging file creates nothing next to it; a plain read-only connection would
+    // leave a -wal and a -shm behind. A WAL that is there (another copy is playing, or
+    // the last one was killed) may hold the newest progress, so it is read through.
+    std::error_code error;
+    const bool hasWal = fs::exists(fs::symlink_status(path + "-wal", error));
+    OpenAttempt copy = TryOpen(path, hasWal ? OpenMode::ReadOnly : OpenMode::Immutable);
+    if (hasWal && (copy.failure == OpenFailure::NotWritable || copy.failure == OpenFailure::Unavailable)) {
+        OpenAttempt frozen = TryOpen(path, OpenMode::Immutable);
+        if (frozen.failure == OpenFailure::None) {
+            copy = std::move(frozen);
+        }
+    }
+    if (copy.failure != OpenFailure::None) {
+        result.messages.push_back("Profile " + path + " could not be read (" + copy.reason +
+                                  "); it was left untouched and " + FallbackNote());
+        return;
+    }
+    result.messages.push_back("Profile " + path + " " + message);
+    result.store = std::make_unique<MemorySettingsStore>(std::move(copy.values));
+    result.isPersistent = false;
+}
+
+void SqliteSettingsStore::ReplaceDamaged(const std::string& path, const std::string& reason,
+                                         ProfileLock& lock, StoreOpenResult& result) {
+    const std::string aside = AsidePath(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        result.messages.push_back("Profile " + path + " could not be read (" + reason +
+                                  ") and could not be moved to " + aside + " (" + error.message() + "); " +
+                                  FallbackNote());
+        return;
+    }
+    MoveSideFiles(path, aside);
+    OpenAttempt fresh = TryOpen(path, OpenMode::Create);
+    if (fresh.failure != OpenFailure::None) {
+        result.messages.push_back("Profile " + path + " could not be read (" + reason +
+                                  "); it was moved to " + aside +
+                                  ", but a fresh profile could not be created (" +
+                                  CreateFailureReason(path, fresh.reason) + "), so " + FallbackNote());
+        return;
+    }
+    result.messages.push_back("Profile " + path + " could not be read (" + reason + "); it was moved to " +
+                              aside + " and a fresh profile was started.");
+    result.store.reset(new SqliteSettingsStore(std::move(fresh), std::move(lock)));
     result.isPersistent = true;
 }
 
@@ -524,11 +657,32 @@ bool SqliteSettingsStore::Run(sqlite3_stmt* statement, const char* action, const
     return false;
 }
 
-void SqliteSettingsStore::StoreValue(const std::string& key, Value value) {
-    const auto cached = cache.find(key);
-    if (cached != cache.end() && SameValue(cached->second, value)) {
-        return;
+bool SqliteSettingsStore::Exec(const char* sql) {
+    char* message = nullptr;
+    const int code = sqlite3_exec(database.get(), sql, nullptr, nullptr, &message);
+    if (code == SQLITE_OK) {
+        return true;
     }
+    std::string reason = message != nullptr ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    if (const int osError = sqlite3_system_errno(database.get()); osError != 0) {
+        reason += ": " + SystemMessage(osError);
+    }
+    Log(std::string("Could not save settings together (") + sql + ") in " + path + ": " + reason);
+    if (sqlite3_get_autocommit(database.get()) == 0) {
+        sqlite3_exec(database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return false;
+}
+
+bool SqliteSettingsStore::RunChange(const Change& change) {
+    const std::string& key = change.key;
+    if (!change.value) {
+        sqlite3_stmt* statement = deleteStatement.get();
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Run(statement, "delete setting", key);
+    }
+    const Value& value = *change.value;
     sqlite3_stmt* statement = upsertStatement.get();
     // Bound statically: the strings outlive the step, and Run() clears the bindings.
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -545,31 +699,65 @@ void SqliteSettingsStore::StoreValue(const std::string& key, Value value) {
         const std::string& text = std::get<std::string>(value);
         sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (Run(statement, "save setting", key)) {
-        cache.insert_or_assign(key, std::move(value));
-    } else {
-        ResyncKey(key);
-    }
+    return Run(statement, "save setting", key);
 }
 
-void SqliteSettingsStore::EraseValue(const std::string& key) {
-    if (cache.find(key) == cache.end()) {
-        return;
+bool SqliteSettingsStore::ApplyChanges(std::span<const Change> changes, bool isErasingAll) {
+    // Writes that change nothing are left out, so the file is only touched when it must be.
+    std::vector<const Change*> effective;
+    effective.reserve(changes.size());
+    for (const Change& change : changes) {
+        const auto cached = cache.find(change.key);
+        const bool isStored = !isErasingAll && cached != cache.end();
+        if (change.value ? isStored && SameValue(cached->second, *change.value) : !isStored) {
+            continue;
+        }
+        effective.push_back(&change);
     }
-    sqlite3_stmt* statement = deleteStatement.get();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (Run(statement, "delete setting", key)) {
-        cache.erase(key);
+    if (effective.empty() && !isErasingAll) {
+        return true;
+    }
+
+    // One statement is its own transaction; several are wrapped in one.
+    const bool isGrouped = effective.size() + (isErasingAll ? 1 : 0) > 1;
+    bool isDone = !isGrouped || Exec("BEGIN IMMEDIATE");
+    if (isDone && isErasingAll) {
+        isDone = Run(deleteAllStatement.get(), "delete all settings", "");
+    }
+    for (const Change* change : effective) {
+        if (!isDone) {
+            break;
+        }
+        isDone = RunChange(*change);
+    }
+    if (isDone && isGrouped) {
+        isDone = Exec("COMMIT");
+    }
+
+    if (isDone) {
+        if (isErasingAll) {
+            cache.clear();
+        }
+        for (const Change* change : effective) {
+            if (change->value) {
+                cache.insert_or_assign(change->key, *change->value);
+            } else {
+                cache.erase(change->key);
+            }
+        }
+        return true;
+    }
+    if (isErasingAll) {
+        ReloadAll();
     } else {
-        ResyncKey(key);
+        for (const Change* change : effective) {
+            ResyncKey(change->key);
+        }
     }
+    return false;
 }
 
-void SqliteSettingsStore::EraseAllValues() {
-    if (Run(deleteAllStatement.get(), "delete all settings", "")) {
-        cache.clear();
-        return;
-    }
+void SqliteSettingsStore::ReloadAll() {
     ValueMap reloaded;
     const int code = ForEachRow(database.get(), kSelectAllSql, [&reloaded](sqlite3_stmt* row) {
         if (auto value = ReadValue(row, 1)) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/store/ProfileLock.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/store/StoreOpenResult.hpp"
 
@@ -12,20 +13,24 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// Settings in one SQLite table (key, type, value). Every write is a single statement in
-// autocommit mode, so it is its own transaction and is on disk (WAL, synchronous=FULL)
-// before the call returns: killing the process right after a Set loses nothing.
+// Settings in one SQLite table (key, type, value). Every write, and every batch of
+// writes, is one transaction and is on disk (WAL, synchronous=FULL) before the call
+// returns: killing the process right after a Set or a Commit loses nothing, and
+// killing it during one leaves all of it or none.
 // Reads are served from a cache loaded at open; the cache changes only after the
 // database accepted the write, so it always shows what is on disk.
 // A failed write (disk full, read-only medium, locked by another process) is logged to
 // stderr and leaves the previous value in place; it never throws.
+// The store holds the profile's ProfileLock for as long as it lives.
 class SqliteSettingsStore : public SettingsStore {
 public:
-    // Opens or creates the profile at `path`, creating its folders. A damaged,
-    // unreadable or foreign file is moved aside to `<path>.damaged-<YYYYMMDD-HHMMSS>`
-    // (with its -wal/-shm/-journal files) and a fresh profile is started; when no file
-    // can be used at all the result holds a MemorySettingsStore. Never throws; every
-    // message is also written to stderr.
+    // Opens or creates the profile at `path`, creating its folders. Only a damaged or
+    // foreign file is moved aside, to `<path>.damaged-<YYYYMMDD-HHMMSS>` (with its
+    // -wal/-shm/-journal files), and a fresh profile is started. A profile that can be
+    // read but not written (a read-only file or folder, or one another copy of the game
+    // is playing on) is loaded into a MemorySettingsStore and left exactly as it is; so
+    // is one that cannot be read at all, or a link to a missing file, with an empty
+    // profile in memory. Never throws; every message is also written to stderr.
     static StoreOpenResult Open(const std::string& path);
 
     ~SqliteSettingsStore() override;
@@ -34,9 +39,7 @@ public:
 
 protected:
     const Value* FindValue(const std::string& key) const override;
-    void StoreValue(const std::string& key, Value value) override;
-    void EraseValue(const std::string& key) override;
-    void EraseAllValues() override;
+    bool ApplyChanges(std::span<const Change> changes, bool isErasingAll) override;
     void VisitValues(const std::function<void(const std::string&, const Value&)>& visit) const override;
 
 private:
@@ -50,16 +53,25 @@ private:
     using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
     using ValueMap = std::unordered_map<std::string, Value>;
 
+    enum class OpenMode { ReadWrite, Create, ReadOnly, Immutable };
     struct OpenAttempt;
-    static OpenAttempt TryOpen(const std::string& path, bool isCreating);
+    static OpenAttempt TryOpen(const std::string& path, OpenMode mode);
     static void OpenInto(const std::string& path, StoreOpenResult& result);
+    static void OpenExisting(const std::string& path, ProfileLock& lock, StoreOpenResult& result);
+    static void LoadCopy(const std::string& path, const std::string& message, StoreOpenResult& result);
+    static void ReplaceDamaged(const std::string& path, const std::string& reason, ProfileLock& lock,
+                               StoreOpenResult& result);
 
-    explicit SqliteSettingsStore(OpenAttempt&& attempt);
+    SqliteSettingsStore(OpenAttempt&& attempt, ProfileLock&& lock);
 
     bool Run(sqlite3_stmt* statement, const char* action, const std::string& key);
+    bool RunChange(const Change& change);
+    bool Exec(const char* sql);
     void ResyncKey(const std::string& key);
+    void ReloadAll();
 
     std::string path;
+    ProfileLock lock;
     // Declared before the statements so it is closed after they are finalized.
     DatabaseHandle database;
     StatementHandle upsertStatement;

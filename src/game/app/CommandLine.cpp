@@ -1,19 +1,22 @@
 #include "game/app/CommandLine.hpp"
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <system_error>
 
 namespace game {
 
 namespace {
 
+// One rule for every number on the command line: decimal digits and nothing else, so
+// " 3", "+3", "3 " and "0x3" are all refused alike rather than some read and some not.
 bool ToInt64(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0') return false;
-    out = v;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
     return true;
 }
 
@@ -35,8 +38,10 @@ std::string CommandLine::Usage() {
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
-           "  --debug-keys       developer keys: N nitro, K takes out the nearest bot, J the player,\n"
-           "                     G mounts the next weapon kind on the player, V drops the player's weapons\n"
+           "  --debug-keys       developer keys: N nitro, K/J hit the nearest bot/the player for all its\n"
+           "                     health, H head shot, B burn, V poison, M mud, I freeze, U shield, G "
+           "knock-back,\n"
+           "                     T mounts the next weapon kind on the player, Q drops the player's weapons\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }
@@ -129,6 +134,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             return fail(
                 "--replay plays the level, seed and length it recorded: leave out --level, --seed, "
                 "--autoplay, --debug-keys, --frames and --seconds");
+    }
+    // A screenshot that can never be taken is refused now rather than missed quietly.
+    if (cl.headless && !cl.screenshots.empty())
+        return fail("--screenshot needs a window: a --headless run draws nothing");
+    for (const auto& [frame, path] : cl.screenshots) {
+        if (cl.frames > 0 && frame > cl.frames)
+            return fail("--screenshot frame " + std::to_string(frame) +
+                        " comes after the last frame (--frames " + std::to_string(cl.frames) + ")");
     }
     return cl;
 }

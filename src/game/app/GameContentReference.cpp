@@ -6,6 +6,8 @@
 #include "engine/content/ContentReference.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/combat/EffectCatalogue.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/combat/WeaponTable.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
@@ -17,6 +19,11 @@ std::string GameContentReference::Markdown() {
     const std::array documents = {
         Document{"content/tuning.json", "Gravity, the template values of every rider, and the race camera.",
                  "", &GameTuning::Fields()},
+        Document{
+            "content/projectiles.json",
+            "Every projectile kind's body, flight and blast, and the sentry turret. A kind's launch speed is "
+            "its weapon's impulse divided by its mass.",
+            "", &ProjectileTuning::Fields()},
         Document{"content/bots/difficulty.json",
                  "The bot difficulty table: a level's bots draw their row from it.", "", &Config::Fields()},
         Document{
@@ -28,6 +35,11 @@ std::string GameContentReference::Markdown() {
                  "The look of every equipment set. A sprite is a list of shapes, written as in art.json (see "
                  "src/engine/render/SpriteLoader.hpp).",
                  "", &SkinCatalogue::Fields()},
+        Document{"content/effectpool.json",
+                 "The effect manager's templates, one per effect number, and where the fireworks go off. "
+                 "Particle effects are named from effects.json (see src/engine/render/ParticlePreset.hpp), "
+                 "sprites from art.json.",
+                 "", &EffectCatalogue::Fields()},
         Document{
             "content/weapons.json",
             "How long weapons last, how pickups serve and every weapon kind's template values. Damage is "

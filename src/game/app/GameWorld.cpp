@@ -7,6 +7,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
@@ -16,7 +17,9 @@
 #include "game/app/MasterControl.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
+#include "game/combat/EffectBuilder.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/ProjectileBuilder.hpp"
 #include "game/combat/WeaponBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
@@ -51,6 +54,13 @@
 namespace game {
 
 using engine::GameObject;
+
+namespace {
+// Where riders paint among the level's drawings: above the scenery (-4..-2), under
+// the ground (20) and the start line (21).
+constexpr int kBotPaintOrder = 14;
+constexpr int kPlayerPaintOrder = 15;
+}  // namespace
 
 GameWorld::GameWorld(std::shared_ptr<const GameContent> content, const Options& options)
     : content_(std::move(content)), scene_(std::make_unique<engine::Scene>(options.seed)) {
@@ -96,6 +106,8 @@ void GameWorld::RegisterActions(engine::Input& input) {
 
 void GameWorld::Build(const Options& options) {
     engine::Scene& scene = *scene_;
+    // Poses between physics steps are for drawing; a headless run draws nothing.
+    scene.isInterpolating = !options.isHeadless;
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
@@ -134,8 +146,8 @@ void GameWorld::Build(const Options& options) {
     auto* sound = soundObject->AddComponent<SoundManager>();
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
-    managers->AddComponent<EffectManager>();
-    managers->AddComponent<BulletManager>();
+    EffectBuilder::Stock(*managers->AddComponent<EffectManager>(), content_->effectPool, content_->effects);
+    ProjectileBuilder::Stock(*managers->AddComponent<BulletManager>(), *content_);
     WeaponBuilder::Stock(*managers->AddComponent<WeaponManager>(), *content_);
     managers->AddComponent<BackButtonController>();
 
@@ -231,6 +243,15 @@ void GameWorld::Build(const Options& options) {
     };
     GameObject* track = scene.CreateObject("Track");
     GameObject* playerObject = RiderBuilder::Build(scene, &track->transform(), riderOptions);
+    // Each rider paints as one piece, the player's over every bot's; both under the
+    // ground's edge, which the wheels sink into.
+    const auto paintAsOne = [](GameObject* rider, int order) {
+        auto* group = rider->AddComponent<engine::RenderGroup>();
+        group->isSortingGroup = true;
+        group->sortingOrder = order;
+        return rider;
+    };
+    paintAsOne(playerObject, kPlayerPaintOrder);
     auto* player = playerObject->GetComponent<PlayerController>();
     auto* controls = managers->AddComponent<PlayerInput>();
     controls->player = player;
@@ -244,9 +265,18 @@ void GameWorld::Build(const Options& options) {
     ai->config = content_->difficulty;
     RiderBuilder::Options botOptions = riderOptions;
     botOptions.isBot = true;
-    ai->botTemplate = [botOptions](engine::Scene& s, engine::Transform* parent) {
-        return RiderBuilder::Build(s, parent, botOptions);
+    ai->botTemplate = [botOptions, paintAsOne](engine::Scene& s, engine::Transform* parent) {
+        GameObject* bot = paintAsOne(RiderBuilder::Build(s, parent, botOptions), kBotPaintOrder);
+        // The HUD draws each bot's name and health (clear of the HUD's bars and of the
+        // other bots' tags), so what the template floats over the bike stays undrawn.
+        if (GameObject* overlay = bot->FindChild("Overlay")) {
+            overlay->AddComponent<engine::RenderGroup>()->isVisible = false;
+        }
+        return bot;
     };
+    // The levels' art is drawn from the first frame on, so a window makes it now; a run
+    // that never draws never does.
+    if (!options.isHeadless) runtimeArt_.Tessellate();
 }
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #include "game/app/RaceRunner.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "game/app/GameWorld.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "game/ui/GameUI.hpp"
 
 namespace game {
 
@@ -26,6 +30,7 @@ void RaceRunner::Observe() {
     auto* arena = dynamic_cast<ArenaLevelMap*>(gc->levelManager->selectedLevelMap);
     if (arena == nullptr) return;
     PlayerController* player = PlayerController::Instance;
+    CheckRoundChanges(*arena);
     if (!sawFinish_ && arena->isFinished) {
         sawFinish_ = true;
         report_.raceTime = arena->startTime;
@@ -42,10 +47,12 @@ void RaceRunner::Observe() {
     }
     if (!done_ && gc->isLevelDone) {
         done_ = true;
-        const GameUI* ui = GameUI::Instance;
-        const bool won = ui->result == GameUI::Result::Won;
+        // The level's own record of its end: the tutorial's win opens no result screen.
+        const bool won = gc->isLevelWon;
         report_.outcome = won ? "win" : "loss";
-        report_.stars = won ? ui->resultStars : 0;
+        report_.stars =
+            won ? static_cast<int>(std::count(arena->achievedStars.begin(), arena->achievedStars.end(), true))
+                : 0;
         if (!sawFinish_) {
             // Decided without the finish latch (the tutorial's own endings).
             report_.raceTime = arena->startTime;
@@ -57,6 +64,35 @@ void RaceRunner::Observe() {
             report_.rescues += bot->rescues;
             report_.failedRescues += bot->failedRescues;
         }
+    }
+}
+
+void RaceRunner::CheckRoundChanges(const ArenaLevelMap& arena) {
+    if (arena.roundChanges.size() < roundChangesSeen_) roundChangesSeen_ = 0;  // a new play
+    const LevelCatalogueData& catalogue = world_.content().levels;
+    const int level = arena.level;
+    const LevelData* data = level == 0 ? &catalogue.tutorial
+                            : level > 0 && level <= static_cast<int>(catalogue.levels.size())
+                                ? &catalogue.levels[static_cast<size_t>(level - 1)]
+                                : nullptr;
+    for (; roundChangesSeen_ < arena.roundChanges.size(); ++roundChangesSeen_) {
+        if (data == nullptr) continue;
+        const ArenaLevelMap::RoundChange& c = arena.roundChanges[roundChangesSeen_];
+        if (c.round < 0 || c.round >= arena.GetTotalRound()) continue;
+        // The first collider into the trigger may be the front wheel or the rider's
+        // head, a bike's length ahead of the bike's origin.
+        const float goal = arena.goalDistances[static_cast<size_t>(c.round)];
+        const bool atGoal = std::fabs(c.position.x - goal) <= 2.0f;
+        const int under = LevelBuilder::RoundUnder(*data, c.position.xy());
+        if (atGoal && under == c.round) continue;
+        if (report_.strayRoundChanges++ > 0) continue;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s left round %d at (%.1f, %.1f) over the track of round %d; its goal is at x %.1f",
+                      c.rider != nullptr ? c.rider->info.name.c_str() : "a rider", c.round + 1,
+                      static_cast<double>(c.position.x), static_cast<double>(c.position.y), under + 1,
+                      static_cast<double>(goal));
+        report_.firstStrayRoundChange = line;
     }
 }
 

@@ -6,6 +6,7 @@
 
 namespace game {
 
+class ArenaLevelMap;
 class GameWorld;
 
 // Steps a game world frame by frame and watches the race, for headless runs, the
@@ -29,11 +30,15 @@ public:
     static RunReport Run(GameWorld& world, int level, uint64_t seed, int64_t maxFrames);
 
 private:
+    // Holds the round changes made since the last look to the riders' own goals.
+    void CheckRoundChanges(const ArenaLevelMap& arena);
+
     GameWorld& world_;
     RunReport report_;
     int64_t frames_ = 0;
     bool done_ = false;
     bool sawFinish_ = false;
+    size_t roundChangesSeen_ = 0;
 };
 
 }  // namespace game

@@ -23,7 +23,8 @@ std::string RunReport::ToJson() const {
            ",\"rounds\":" + std::to_string(rounds) + ",\"frames\":" + std::to_string(frames) +
            ",\"kills\":" + std::to_string(kills) + ",\"stars\":" + std::to_string(stars) +
            ",\"botsSpawned\":" + std::to_string(botsSpawned) + ",\"rescues\":" + std::to_string(rescues) +
-           ",\"failedRescues\":" + std::to_string(failedRescues) + "}";
+           ",\"failedRescues\":" + std::to_string(failedRescues) +
+           ",\"strayRoundChanges\":" + std::to_string(strayRoundChanges) + "}";
 }
 
 }  // namespace game

@@ -21,6 +21,10 @@ struct RunReport {
     int botsSpawned = 0;
     int rescues = 0;
     int failedRescues = 0;
+    // Round changes that did not happen at the rider's own goal (a goal that caught a
+    // rider of another round), and the first of them in words.
+    int strayRoundChanges = 0;
+    std::string firstStrayRoundChange;
 
     std::string ToJson() const;
 };

@@ -9,6 +9,8 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/RenderGroup.hpp"
+#include "engine/render/TextRenderer.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
 #include "game/app/GameLayers.hpp"
@@ -53,6 +55,23 @@ SFX RaceTheme() {
     return eventTheme ? SFX::eventGameTheme : SFX::themeLight;
 }
 PlayerController& Player() { return *PlayerController::Instance; }
+
+// While it lives, the scene's draws come from `stream` instead of the race's generator.
+class DrawFrom {
+public:
+    DrawFrom(engine::Random& sceneRandom, engine::Random& stream) : scene_(sceneRandom), stream_(stream) {
+        std::swap(scene_, stream_);
+    }
+    ~DrawFrom() { std::swap(scene_, stream_); }
+    DrawFrom(const DrawFrom&) = delete;
+    DrawFrom& operator=(const DrawFrom&) = delete;
+
+private:
+    engine::Random& scene_;
+    engine::Random& stream_;
+};
+
+constexpr const char* kBossTitle = " THE BADASS";
 float PlayerX() { return Player().GetRB()->position().x; }
 }  // namespace
 
@@ -91,6 +110,8 @@ void ArenaLevelMap::SetUp(int levelNumber) {
     boss = nullptr;
     isFinished = false;
     startTime = 0.0f;
+    roundChanges.clear();
+    roundChanges.reserve(16);
     didWin = level < PrefInfo::GetTotalUnlockedLevel();
     for (engine::Transform* g : goal) {
         if (g != nullptr) {
@@ -113,11 +134,11 @@ void ArenaLevelMap::SetUp(int levelNumber) {
     // Every bot the level can field is built now, not in the middle of the race.
     AIManager::Instance->Prewarm(totalBot);
     totalAlive = totalFirstBot;
-    Config& config = AIManager::Instance->config;
+    roster_.Seed(engine::Random::Derive(
+        scene().random.seed(), (static_cast<uint64_t>(level) << 32u) | static_cast<uint32_t>(plays_++)));
     for (int i = 0; i < totalFirstBot; ++i) {
         BotController* bot = AIManager::Instance->Get();
-        bot->Configure(config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
-        bot->SetUp({4.0f - 8.0f * static_cast<float>(i), 0.0f, 0.0f}, "Player");
+        SetUpBot(bot, {4.0f - 8.0f * static_cast<float>(i), 0.0f, 0.0f}, false);
         GameUI::Instance->RegisterNewPlayer(bot);
         bots.push_back(bot);
     }
@@ -201,6 +222,25 @@ void ArenaLevelMap::StartRound() {
     for (BotController* bot : bots) bot->Ready();
 }
 
+void ArenaLevelMap::LateUpdate() { ShowOnlyViewedRound(); }
+
+void ArenaLevelMap::ShowOnlyViewedRound() {
+    const int total = GetTotalRound();
+    if (total == 0) return;
+    const int viewed = std::clamp(CameraFlow::Instance->round, 0, total - 1);
+    for (int i = 0; i < total; ++i) {
+        if (auto* g = rounds[static_cast<size_t>(i)]->gameObject()->GetComponent<engine::RenderGroup>())
+            g->isVisible = i == viewed;
+    }
+    const auto show = [viewed](BikeControllerAbstract* rider, int round) {
+        if (auto* g = rider->GetComponent<engine::RenderGroup>()) g->isVisible = round == viewed;
+    };
+    // The player stays on its last round after the finish; a bot that finished was
+    // parked at the start of the first round.
+    show(&Player(), std::min(Player().currentRound, total - 1));
+    for (BotController* bot : bots) show(bot, bot->currentRound >= total ? 0 : bot->currentRound);
+}
+
 void ArenaLevelMap::Update() {
     GameUI::Instance->UpdateMark();
     startTime += time().deltaTime;
@@ -257,12 +297,46 @@ Vector3 ArenaLevelMap::FindSpawnPoint(Vector3 start, float lift) {
     return start;
 }
 
+void ArenaLevelMap::SetUpBot(BotController* bot, Vector3 at, bool asBoss) {
+    const DrawFrom roster(scene().random, roster_);
+    Config& config = AIManager::Instance->config;
+    if (asBoss) {
+        bot->Configure(config.Get(bossLevel));
+        bot->SetUpBoss(at, "Player");
+    } else {
+        bot->Configure(config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
+        bot->SetUp(at, "Player");
+    }
+    GiveOwnName(bot);
+}
+
+void ArenaLevelMap::GiveOwnName(BotController* bot) {
+    const std::string title = bot->isBoss ? kBossTitle : "";
+    const auto taken = [&](const std::string& name) {
+        for (const BotController* other : bots) {
+            if (other != bot && other->info.name == name + (other->isBoss ? kBossTitle : "")) return true;
+        }
+        return false;
+    };
+    std::string name = bot->info.name.substr(0, bot->info.name.size() - title.size());
+    if (!taken(name)) return;
+    const auto& names = BotController::templateNames;
+    const int first = Rand().Range(0, static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string candidate = names[(static_cast<size_t>(first) + i) % names.size()];
+        if (taken(candidate)) continue;
+        name = candidate;
+        break;
+    }
+    bot->info.name = name + title;
+    if (bot->nameLabel != nullptr) bot->nameLabel->text = bot->info.name;
+}
+
 void ArenaLevelMap::GenBoss() {
     boss = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
     const Vector3 at = FindSpawnPoint({p.x - 8.5f, p.y + 8.0f, 0.0f}, 0.5f);
-    boss->Configure(AIManager::Instance->config.Get(bossLevel));
-    boss->SetUpBoss(at, "Player");
+    SetUpBot(boss, at, true);
     boss->currentRound = Player().currentRound;
     boss->Ready();
     boss->KickStart(false);
@@ -276,8 +350,7 @@ void ArenaLevelMap::GenBot() {
     BotController* bot = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
     const Vector3 at = FindSpawnPoint({p.x - 9.0f, p.y + 8.0f, 0.0f}, 0.2f);
-    bot->Configure(AIManager::Instance->config.Get(Rand().Range(botLevelMin, botLevelMax + 1)));
-    bot->SetUp(at, "Player");
+    SetUpBot(bot, at, false);
     bot->currentRound = Player().currentRound;
     bot->Ready();
     bot->KickStart(false);
@@ -311,8 +384,7 @@ void ArenaLevelMap::NextRound() {
         StartSequence(DoDelayNextRound());
         Show();
     } else {
-        currentRound = 0;
-        StartSequence(DoDelayNextRound());
+        // The finish stays in view behind the banner: nobody is moved back to the start.
         StopAll();
         if (!isFinished) {
             isFinished = true;
@@ -332,10 +404,9 @@ void ArenaLevelMap::NextRound() {
 
 Sequence ArenaLevelMap::DoDelayNextRound() {
     const float roundY = -20.0f * static_cast<float>(currentRound);
-    CameraFlow::Instance->isActive = false;
     Player().Ready();
     Player().SetPosition({-5.0f, roundY, 0.0f});
-    CameraFlow::Instance->transform()->SetLocalPosition({0.0f, 1.0f + roundY, 0.0f});
+    CameraFlow::Instance->ShowRound(currentRound);
     co_await Seconds(0.3);
     CameraFlow::Instance->Follow(Player().GetRB(), goal[static_cast<size_t>(currentRound)], currentRound);
     if (currentRound == GetTotalRound() - 1 && GetTotalRound() > 1)
@@ -348,6 +419,7 @@ void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
     if (sender == nullptr) return;
     const std::type_info& kind = typeid(*sender);
     if (kind == typeid(Goal)) {
+        roundChanges.push_back({&Player(), Player().currentRound, Player().BodyPosition()});
         Player().currentRound += 1;
         NextRound();
     } else if (kind == typeid(PlayerController)) {
@@ -355,11 +427,12 @@ void ArenaLevelMap::Check(engine::Component* sender, engine::GameObject* obj) {
         StopAll();
         GameController::Instance->GameOver();
         Event("Player_Dead_" + AnalyticsManager::GetLevel(level));
-        GameUI::Instance->ShowMessage("GAME OVER");
+        GameUI::Instance->ShowEndMessage("GAME OVER");
         Sound(SFX::youlose, 1.0f);
     } else if (kind == typeid(BotController)) {
         auto* bot = obj != nullptr ? obj->GetComponentInParent<BotController>() : nullptr;
         if (bot == nullptr) return;
+        roundChanges.push_back({bot, bot->currentRound, bot->BodyPosition()});
         bot->currentRound += 1;
         if (bot->currentRound < GetTotalRound()) {
             bot->SetPosition({-5.0f, -20.0f * static_cast<float>(bot->currentRound), 0.0f});
@@ -413,7 +486,7 @@ void ArenaLevelMap::CountStar() {
 }
 
 Sequence ArenaLevelMap::DoShowEndGame() {
-    GameUI::Instance->ShowMessage("YOU WON");
+    GameUI::Instance->ShowEndMessage("YOU WON");
     Sound(SFX::youwin, 1.0f);
     float timer = 2.0f;
     while (timer > 0.0f) {
@@ -427,7 +500,7 @@ Sequence ArenaLevelMap::DoShowEndGame() {
 }
 
 Sequence ArenaLevelMap::DoShowEndGame2() {
-    GameUI::Instance->ShowMessage("YOU WON");
+    GameUI::Instance->ShowEndMessage("YOU WON");
     Sound(SFX::youwin, 1.0f);
     co_await Seconds(2.5);
     GameController::Instance->FinishLevel(achievedStars);
@@ -442,7 +515,7 @@ Sequence ArenaLevelMap::DoShowBotWin(BotController* bot) {
         GameController::Instance->GameOver();
         co_return;
     }
-    GameUI::Instance->ShowMessage("GAME OVER");
+    GameUI::Instance->ShowEndMessage("GAME OVER");
     Sound(SFX::youlose, 1.0f);
     co_await RealSeconds(2.5);
     if (MessagePanel::Instance != nullptr) {

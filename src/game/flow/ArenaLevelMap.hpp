@@ -3,11 +3,13 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "game/flow/LevelMap.hpp"
 #include "game/flow/LevelTuning.hpp"
 
 namespace game {
 
+class BikeControllerAbstract;
 class BotController;
 
 // The level map of every playable level: a race of one or more rounds laid out one
@@ -35,6 +37,14 @@ public:
     int maxGroundSearchSteps = 60;
     // Counters for tools and tests: ground searches that found nothing.
     int groundSearchMisses = 0;
+    // Every round change of this play, with where the rider's bike was when a goal
+    // moved it on: the level checker holds each one to the rider's own goal.
+    struct RoundChange {
+        const BikeControllerAbstract* rider = nullptr;
+        int round = 0;  // the round it was leaving
+        engine::Vector3 position;
+    };
+    std::vector<RoundChange> roundChanges;
 
     void Init(int totalRound) override;
     int GetTotalRound() const override { return static_cast<int>(rounds.size()); }
@@ -42,6 +52,7 @@ public:
     void Check(engine::Component* sender, engine::GameObject* obj) override;
     void Show() override;
     void Update() override;
+    void LateUpdate() override;
 
     void StartRound();
     void NextRound();
@@ -63,9 +74,24 @@ private:
     engine::Sequence DoShowEndGame2();
     engine::Sequence DoShowBotWin(BotController* bot);
     void RequestBoss();
+    // Draws the round the camera looks at and the riders on it; the other rounds stay
+    // in play for the riders on them but are not drawn (they would hang in the sky or
+    // under the track of the round in view).
+    void ShowOnlyViewedRound();
     void Refill(int cap, float spacing);
     // Finds ground to drop a spawned rider on, stepping right from `start`.
     engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift);
+    // Sets up a bot from the pool for this race (`boss` with the boss's level): its
+    // difficulty, name, colour, look and first weapon come from the roster.
+    void SetUpBot(BotController* bot, engine::Vector3 at, bool asBoss);
+    // A name no other bot of this race has.
+    void GiveOwnName(BotController* bot);
+
+    // Who races is decided by the seed alone: the roster's own generator, seeded per
+    // play from the run's seed and the level, is drawn from only when a bot is set up,
+    // so the n-th bot of a race is the same whatever the frames before it did.
+    engine::Random roster_;
+    int plays_ = 0;
 };
 
 }  // namespace game

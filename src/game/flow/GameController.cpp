@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/AnalyticsManager.hpp"
@@ -90,9 +91,12 @@ void GameController::PrepareLevel(int level) {
     Clear();
     scene().time.timeScale = 1.0f;
     isLevelDone = false;
+    isLevelWon = false;
     currentEarnedCoin = 0;
     GameUI::Instance->SetEarnedCoin(0, true);
     currentLevel = level;
+    // Every projectile a race may need is made now, not on the first shot.
+    BulletManager::Instance->Prewarm();
     GameUI::Instance->SetUp(level, 5, 5);
     levelManager->SetUp(level, 0);
     Event("Level_" + AnalyticsManager::GetLevel(level));
@@ -120,18 +124,15 @@ void GameController::ActiveUI() { GameUI::Instance->Active(); }
 void GameController::FinishLevel(const std::array<bool, 3>& stars) {
     if (isLevelDone) return;
     isLevelDone = true;
+    isLevelWon = true;
     if (currentLevel <= 0) {
         Event("Tutorial_Finished");
         StartSequence(DoShowTutorialReward());
     } else {
-        const int old = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel));
-        if (old == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel() + 1);
         const int total = static_cast<int>(std::count(stars.begin(), stars.end(), true));
-        PrefInfo::SetLevelStats(currentLevel, std::max(old, total), true);
-        // The next level opens keeping whatever stars it already has; this is written
-        // after the last level of the catalogue too.
-        const int next = PrefInfo::StarsOf(PrefInfo::GetLevelStats(currentLevel + 1));
-        PrefInfo::SetLevelStats(currentLevel + 1, std::max(next, 0), true);
+        if (!PrefInfo::SaveLevelWon(currentLevel, total)) {
+            engine::Log::Warning("level " + std::to_string(currentLevel) + " was won but could not be saved");
+        }
         GameUI::Instance->ShowResult(currentLevel, currentEarnedCoin, total, stars);
         Event("Level_Finished_" + AnalyticsManager::GetLevel(currentLevel));
     }

@@ -27,6 +27,8 @@ public:
     int playCount2 = 0;
     bool isBulletTime = false;
     bool isLevelDone = false;
+    // The level was decided as won (FinishLevel took effect), tutorial included.
+    bool isLevelWon = false;
     bool canPlayHSSFX = true;
 
     void Awake() override;

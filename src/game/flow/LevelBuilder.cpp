@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteLibrary.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -23,6 +24,17 @@ namespace {
 
 // Ground points closer than this are merged: the chain collider rejects them.
 constexpr float kMinPointGap = 0.01f;
+
+// The goal trigger: a thin upright box across the track.
+constexpr float kGoalWidth = 0.6f;
+// It reaches a little into the ground under it, so wheels pressed into a dip count...
+constexpr float kGoalBelowGround = 1.0f;
+// ...and stops just short of the track above, whose riders ride on top of that track.
+constexpr float kGoalUnderTrackAbove = 0.2f;
+// With no track above (the first round) it still covers any jump over the line.
+constexpr float kGoalOpenHeight = 18.0f;
+// A rider's bike sits on its track, give or take a wheel pressed into it.
+constexpr float kOnTrackTolerance = 0.6f;
 
 std::vector<Vector2> CleanPoints(const std::vector<Vector2>& in) {
     std::vector<Vector2> out;
@@ -99,6 +111,47 @@ float LevelBuilder::SurfaceY(const LevelData::Round& round, float x, float fallb
     return best > -1e8f ? best : fallback;
 }
 
+LevelBuilder::Span LevelBuilder::GoalSpan(const LevelData& data, size_t r) {
+    const LevelData::Round& round = data.rounds[r];
+    const float none = 1e9f;
+    const float ground = SurfaceY(round, round.goal);
+    Span span{ground, ground};
+    // Across the trigger's width: the lowest ground under it, the lowest track above it.
+    for (int i = 0; i <= 4; ++i) {
+        const float x = round.goal + kGoalWidth * (static_cast<float>(i) / 4.0f - 0.5f);
+        const float y = SurfaceY(round, x, ground);
+        span.bottom = std::min(span.bottom, y);
+        span.top = std::max(span.top, y);
+    }
+    span.bottom -= kGoalBelowGround;
+    span.top += kGoalOpenHeight;
+    if (r > 0) {
+        const LevelData::Round& above = data.rounds[r - 1];
+        for (int i = 0; i <= 4; ++i) {
+            const float x = round.goal + kGoalWidth * (static_cast<float>(i) / 4.0f - 0.5f);
+            const float y = SurfaceY(above, x, none);
+            if (y < none) span.top = std::min(span.top, kRoundSpacing + y - kGoalUnderTrackAbove);
+        }
+    }
+    return span;
+}
+
+int LevelBuilder::RoundUnder(const LevelData& data, Vector2 at) {
+    const float none = -1e9f;
+    int best = -1;
+    float bestY = none;
+    for (size_t r = 0; r < data.rounds.size(); ++r) {
+        const float y = SurfaceY(data.rounds[r], at.x, none);
+        if (y <= none) continue;
+        const float world = y - kRoundSpacing * static_cast<float>(r);
+        if (world <= at.y + kOnTrackTolerance && world > bestY) {
+            best = static_cast<int>(r);
+            bestY = world;
+        }
+    }
+    return best;
+}
+
 ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* parent, const LevelData& data,
                                    int chapter, const GameContent& content, engine::SpriteLibrary& runtimeArt,
                                    const LevelObjectRegistry& objects) {
@@ -119,6 +172,8 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
     for (size_t r = 0; r < data.rounds.size(); ++r) {
         const LevelData::Round& round = data.rounds[r];
         GameObject* roundObject = scene.CreateObject("Round " + std::to_string(r + 1), mapObject);
+        // Other riders keep racing on rounds that are not in view; the arena hides them.
+        roundObject->AddComponent<engine::RenderGroup>();
         for (size_t i = 0; i < round.ground.size(); ++i) {
             const LevelData::Ground& g = round.ground[i];
             GameObject* ground = scene.CreateObject("Ground", roundObject);
@@ -141,7 +196,11 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
         goal->AddComponent<Goal>();
         auto* line = goal->AddComponent<engine::BoxCollider2D>();
         line->isTrigger = true;
-        line->size = {0.6f, 40.0f};
+        // Only as tall as this round's own riders can be: a taller box would also
+        // catch riders of the rounds above and below passing the same x.
+        const Span span = GoalSpan(data, r);
+        line->size = {kGoalWidth, span.top - span.bottom};
+        line->offset = {0.0f, (span.top + span.bottom) / 2.0f};
         const float goalY = SurfaceY(round, round.goal);
         SpriteObject(scene, goal, "Gate", art.Find("finish_gate"), {0.0f, goalY}, -2);
 

@@ -30,6 +30,22 @@ public:
     static engine::GameObject* SpriteObject(engine::Scene& scene, engine::GameObject* parent,
                                             const char* name, const engine::Sprite* sprite,
                                             engine::Vector2 at, int sorting, float scale = 1.0f);
+
+    // The height, in round `r`'s own frame, that round r's "Goal" trigger spans: from
+    // just under its ground at the goal up to just under the track of the round above.
+    // The tracks are solid from both sides, so a rider of this round is always inside
+    // that span at the goal and a rider of any other round never is.
+    struct Span {
+        float bottom = 0.0f;
+        float top = 0.0f;
+    };
+    static Span GoalSpan(const LevelData& data, size_t r);
+    // The round whose track lies under `at` (map frame: round r's origin is at
+    // y = -20 r): the one with the highest surface at or below it. -1 for none.
+    static int RoundUnder(const LevelData& data, engine::Vector2 at);
+
+    // Rounds sit this far apart vertically, each below the previous one.
+    static constexpr float kRoundSpacing = 20.0f;
 };
 
 }  // namespace game

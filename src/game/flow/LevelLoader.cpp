@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/content/ContentLocator.hpp"
 #include "engine/content/JsonLoad.hpp"
+#include "engine/render/Tessellator.hpp"
 
 namespace game {
 
@@ -11,12 +13,32 @@ using engine::JsonReader;
 
 namespace {
 
+// Far beyond any level a person would draw (the shipped ones use up to about 100
+// points a piece and 10 objects a round), and low enough that a level built from a
+// broken generator still loads in well under a second.
+constexpr std::size_t kMaxGroundPoints = 4000;
+constexpr std::size_t kMaxGroundPieces = 64;
+constexpr std::size_t kMaxObjects = 1000;
+constexpr std::size_t kMaxTriggers = 100;
+constexpr std::size_t kMaxLevels = 1000;
+
 LevelData::Ground ParseGround(const JsonReader& g) {
     g.ExpectOnlyKeys({"points", "bottom", "closed", "style"});
     LevelData::Ground ground;
     ground.closed = g.Opt<bool>("closed", false);
+    (void)g.ReqArray("points", ground.closed ? 3 : 2, kMaxGroundPoints);
     const std::vector<std::array<float, 2>> raw = g.ReqVec2List("points", ground.closed ? 3 : 2);
     for (const auto& p : raw) ground.points.emplace_back(p[0], p[1]);
+    if (ground.closed) {
+        // A loop that crosses itself has no inside: its fill and its collider disagree.
+        std::vector<engine::Vector2> outline;
+        for (const auto& p : ground.points) {
+            if (outline.empty() || !(p == outline.back())) outline.push_back(p);
+        }
+        while (outline.size() > 1 && outline.back() == outline.front()) outline.pop_back();
+        g.Child("points").Check(engine::Tessellator::IsSimple(outline),
+                                "a closed ground piece must not cross or touch itself");
+    }
     ground.style = g.Opt<std::string>("style", "");
     if (!ground.closed) {
         for (size_t i = 1; i < ground.points.size(); ++i) {
@@ -37,7 +59,7 @@ LevelData::Round ParseRound(const JsonReader& r, const LevelObjectRegistry& type
     LevelData::Round round;
     round.goal = r.ReqInRange<float>("goal", 10.0f, 5000.0f);
     if (r.Has("triggers")) {
-        const JsonReader list = r.ReqArray("triggers");
+        const JsonReader list = r.ReqArray("triggers", 0, kMaxTriggers);
         for (size_t i = 0; i < list.Size(); ++i) {
             const JsonReader mark = list.Index(i);
             const float x = mark.Get<float>();
@@ -46,10 +68,13 @@ LevelData::Round ParseRound(const JsonReader& r, const LevelObjectRegistry& type
             round.triggers.push_back(x);
         }
     }
-    const JsonReader ground = r.ReqArray("ground", 1);
+    const JsonReader ground = r.ReqArray("ground", 1, kMaxGroundPieces);
     for (size_t i = 0; i < ground.Size(); ++i) round.ground.push_back(ParseGround(ground.Index(i)));
     if (auto objects = r.OptChild("objects")) {
         objects->Check(objects->IsArray(), "expected an array of objects");
+        objects->Check(objects->Size() <= kMaxObjects, "expected at most " + std::to_string(kMaxObjects) +
+                                                           " objects, found " +
+                                                           std::to_string(objects->Size()));
         for (size_t i = 0; i < objects->Size(); ++i) round.objects.push_back(types.Read(objects->Index(i)));
     }
     // A rider starts at x = -5 and must finish somewhere it can stand.
@@ -87,11 +112,19 @@ engine::Result<LevelCatalogueData> LevelLoader::LoadCatalogue(const std::string&
         std::string tutorial;
     };
     engine::Result<Listing> listing =
-        engine::LoadJsonFile<Listing>(dir / "levels.json", [](const JsonReader& r) {
+        engine::LoadJsonFile<Listing>(dir / "levels.json", [&](const JsonReader& r) {
             r.ExpectOnlyKeys({"levels", "tutorial"});
+            // A name is read from inside the content folder or not at all.
+            const auto fileIn = [&](const JsonReader& entry) {
+                const std::string name = entry.Get<std::string>();
+                entry.Check(!name.empty() && engine::ContentLocator::IsInside(contentDir, dir / name),
+                            "names a file outside the content folder");
+                return name;
+            };
             Listing l;
-            l.levels = r.ReqList<std::string>("levels", 1);
-            l.tutorial = r.Req<std::string>("tutorial");
+            const JsonReader names = r.ReqArray("levels", 1, kMaxLevels);
+            for (size_t i = 0; i < names.Size(); ++i) l.levels.push_back(fileIn(names.Index(i)));
+            l.tutorial = fileIn(r.Child("tutorial"));
             return l;
         });
     if (!listing) return listing.error();

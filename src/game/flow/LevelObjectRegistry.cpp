@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/combat/Sentry.hpp"
 #include "game/combat/WeaponTrigger.hpp"
 #include "game/flow/Scenery.hpp"
 
@@ -14,6 +15,7 @@ const LevelObjectRegistry& LevelObjectRegistry::Standard() {
     static const LevelObjectRegistry registry = [] {
         LevelObjectRegistry r;
         Scenery::Register(r);
+        Sentry::Register(r);
         WeaponTrigger::Register(r);
         return r;
     }();

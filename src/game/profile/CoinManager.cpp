@@ -1,8 +1,11 @@
 #include "game/profile/CoinManager.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "game/profile/CoinPanel.hpp"
 #include "game/profile/PrefInfo.hpp"
 
@@ -19,16 +22,34 @@ void CoinManager::Start() {
     Show(0);
 }
 
-void CoinManager::AddCoin(int amount) {
-    currentCoin += amount;
-    UpdateText();
-    PrefInfo::SetCoin(currentCoin);
+void CoinManager::AddCoin(int amount) { Commit(amount, {}); }
+
+void CoinManager::UpdateCoin(int coin) { Commit(coin - currentCoin, {}); }
+
+bool CoinManager::Buy(int price, const std::function<void()>& grant) {
+    if (price < 0 || currentCoin < price) return false;
+    return Commit(-price, grant);
 }
 
-void CoinManager::UpdateCoin(int coin) {
+bool CoinManager::Earn(int amount, const std::function<void()>& record) {
+    if (amount < 0) return false;
+    return Commit(amount, record);
+}
+
+// The balance shown changes only once the profile has it, so the two never disagree.
+bool CoinManager::Commit(int amount, const std::function<void()>& alongside) {
+    const int coin = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(currentCoin) + amount, 0, PrefInfo::kMaxCoin));
+    engine::SettingsStore::Batch batch(*engine::SettingsStore::Instance);
+    PrefInfo::SetCoin(coin);
+    if (alongside) alongside();
+    if (!batch.Commit()) {
+        engine::Log::Warning("coins: the change of " + std::to_string(amount) + " could not be saved");
+        return false;
+    }
     currentCoin = coin;
     UpdateText();
-    PrefInfo::SetCoin(currentCoin);
+    return true;
 }
 
 void CoinManager::UpdateText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -22,9 +23,20 @@ public:
     int GetCoin() const { return currentCoin; }
     void AddCoin(int amount);
     void UpdateCoin(int coin);
+    // A purchase: pays `price` and makes `grant`'s writes (the piece owned, the upgrade
+    // level, the booster) in one batch, so a crash can never take the coins without
+    // the item or give the item for free. False, with nothing changed, when the
+    // balance is short or the profile could not be written.
+    bool Buy(int price, const std::function<void()>& grant);
+    // A reward: adds `amount` coins with `record`'s writes (the chest marked as given,
+    // the one-time gift used) in one batch, so it can be neither lost nor paid twice.
+    bool Earn(int amount, const std::function<void()>& record);
     void UpdateText();
     void Show(int index);
     void Hide(int index);
+
+private:
+    bool Commit(int amount, const std::function<void()>& alongside);
 };
 
 }  // namespace game

@@ -1,19 +1,31 @@
 #include "game/riders/CameraFlow.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/GameLayers.hpp"
 
 namespace game {
 
 using engine::Vector3;
 
+namespace {
+// How far down the ground under the rider is looked for.
+constexpr float kGroundProbe = 30.0f;
+}  // namespace
+
 void CameraFlow::Configure(const CameraTuning& tuning) {
     offset = {tuning.offset.x, tuning.offset.y, 0.0f};
     defaultCamSize = tuning.defaultCamSize;
+    frameHeadroom = tuning.frameHeadroom;
+    frameGroundInView = tuning.frameGroundInView;
+    maxFrameZoom = tuning.maxFrameZoom;
 }
 
 void CameraFlow::Awake() {
@@ -22,6 +34,7 @@ void CameraFlow::Awake() {
     _transform = transform();
     camTransform = cam != nullptr ? cam->transform() : nullptr;
     if (camTransform != nullptr) defaultPos = camTransform->localPosition();
+    zoomSize_ = cam != nullptr ? cam->orthographicSize : defaultCamSize;
     // The rig moves in physics steps; drawing blends its steps like a body's.
     _transform->SetInterpolated(true);
 }
@@ -31,16 +44,49 @@ Vector3 CameraFlow::TargetPosition() const {
     return {p.x, p.y, 0.0f};
 }
 
-void CameraFlow::Follow(engine::Rigidbody2D* followTarget, engine::Transform* roundGoal, int round) {
+void CameraFlow::Follow(engine::Rigidbody2D* followTarget, engine::Transform* roundGoal, int followRound) {
     didArrive = false;
     goal = roundGoal;
     target = followTarget;
     isActive = true;
     startRace = false;
+    round = followRound;
     goalX = roundGoal != nullptr ? roundGoal->localPosition().x : -1.0f;
-    _transform->SetLocalPosition({0.0f, offset.y - 20.0f * static_cast<float>(round), 0.0f});
-    if (cam != nullptr) cam->orthographicSize = defaultCamSize;
+    _transform->SetLocalPosition({0.0f, offset.y - 20.0f * static_cast<float>(followRound), 0.0f});
+    zoomSize_ = defaultCamSize;
+    frameZoom = 0.0f;
+    ApplySize();
     offset.x = 0.0f;
+}
+
+void CameraFlow::ShowRound(int viewRound) {
+    isActive = false;
+    round = viewRound;
+    _transform->SetLocalPosition({0.0f, 1.0f - 20.0f * static_cast<float>(viewRound), 0.0f});
+}
+
+void CameraFlow::ApplySize() {
+    if (cam != nullptr) cam->orthographicSize = zoomSize_ + frameZoom;
+}
+
+float CameraFlow::FrameHeight(Vector3 t, float wantY, float& neededZoom) const {
+    neededZoom = 0.0f;
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    if (physics == nullptr) return wantY;
+    const engine::RaycastHit2D hit =
+        physics->Raycast({t.x, t.y + 0.5f}, {0.0f, -1.0f}, kGroundProbe, GameLayers::GroundMask());
+    if (!hit) return wantY;
+    const float ground = hit.point.y;
+    const float head = t.y + frameHeadroom;
+    // The highest rig that still shows the ground, the lowest that still shows the rider.
+    const float highest = ground + zoomSize_ - frameGroundInView;
+    const float lowest = head - zoomSize_;
+    if (lowest <= highest) return std::clamp(wantY, lowest, highest);
+    // Too high to show both: widen, unless a zoom in (bullet time) asks for a close view.
+    if (zoomSize_ >= defaultCamSize - 0.05f) {
+        neededZoom = std::min(maxFrameZoom, (head - ground + frameGroundInView) / 2.0f - zoomSize_);
+    }
+    return (head + ground - frameGroundInView) / 2.0f;
 }
 
 void CameraFlow::ZoomIn() {
@@ -59,11 +105,15 @@ void CameraFlow::ResetZoom() {
 }
 
 void CameraFlow::Shake(float power, float timer) {
+    // A player who finds the shaking too much turns it down in the settings; it still
+    // runs as long, so a blast is still felt.
+    if (engine::SettingsStore::Instance->GetInt("ReducedShake", 0) != 0) power *= kReducedShakeScale;
     shakePower = power;
     shakeTimer = timer;
 }
 
 void CameraFlow::FixedUpdate() {
+    float neededZoom = 0.0f;
     if (isActive) {
         if (target == nullptr) return;
         const Vector3 t = TargetPosition();
@@ -78,35 +128,42 @@ void CameraFlow::FixedUpdate() {
             offset.x = offset.x + (1.0f - offset.x) * 0.05f;
             if (offset.x > 0.98f) startRace = false;
         }
-        const Vector3 want{t.x + offset.x, t.y + offset.y, 0.0f};
+        const Vector3 want{t.x + offset.x, FrameHeight(t, t.y + offset.y, neededZoom), 0.0f};
         _transform->SetLocalPosition(Vector3::Lerp(rig, want, 0.2f));
-        if (canZoom && cam != nullptr) {
-            if (std::fabs(cam->orthographicSize - zoomTarget) > 0.05f) {
-                cam->orthographicSize += (zoomTarget - cam->orthographicSize) * 0.05f;
+        if (canZoom) {
+            if (std::fabs(zoomSize_ - zoomTarget) > 0.05f) {
+                zoomSize_ += (zoomTarget - zoomSize_) * 0.05f;
             } else {
-                cam->orthographicSize = zoomTarget;
+                zoomSize_ = zoomTarget;
                 canZoom = false;
             }
         }
     } else if (didArrive && target != nullptr) {
         const Vector3 rig = _transform->localPosition();
-        const Vector3 want{rig.x, TargetPosition().y + offset.y, 0.0f};
+        const Vector3 t = TargetPosition();
+        const Vector3 want{rig.x, FrameHeight(t, t.y + offset.y, neededZoom), 0.0f};
         _transform->SetLocalPosition(Vector3::Lerp(rig, want, 0.2f));
     }
+    // Widen quickly as the rider rises, narrow gently after it lands.
+    frameZoom += (neededZoom - frameZoom) * (neededZoom > frameZoom ? 0.1f : 0.04f);
+    if (std::fabs(frameZoom - neededZoom) < 0.005f) frameZoom = neededZoom;
+    ApplySize();
 }
 
 engine::Sequence CameraFlow::DoResetZoom() {
-    while (cam != nullptr && std::fabs(cam->orthographicSize - defaultCamSize) > 0.02f) {
-        cam->orthographicSize += (defaultCamSize - cam->orthographicSize) * 0.2f;
+    while (std::fabs(zoomSize_ - defaultCamSize) > 0.02f) {
+        zoomSize_ += (defaultCamSize - zoomSize_) * 0.2f;
+        ApplySize();
         co_await engine::NextFrame();
     }
-    if (cam != nullptr) cam->orthographicSize = defaultCamSize;
+    zoomSize_ = defaultCamSize;
+    ApplySize();
 }
 
 void CameraFlow::Update() {
     if (camTransform == nullptr) return;
     if (shakeTimer >= 0.0f) {
-        const Vector3 r = Rand().insideUnitSphere() * shakePower;
+        const Vector3 r = CosmeticRand().insideUnitSphere() * shakePower;
         const Vector3 p = camTransform->position();
         camTransform->SetPosition({p.x + r.x, p.y + r.y, p.z});
         shakeTimer -= time().deltaTime;
@@ -121,7 +178,10 @@ void CameraFlow::Clear() {
     goal = nullptr;
     target = nullptr;
     _transform->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    if (cam != nullptr) cam->orthographicSize = defaultCamSize;
+    round = 0;
+    zoomSize_ = defaultCamSize;
+    frameZoom = 0.0f;
+    ApplySize();
     startRace = false;
 }
 

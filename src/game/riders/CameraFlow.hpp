@@ -33,6 +33,15 @@ public:
     float zoomTarget = 5.0f;
     bool canZoom = false;
     bool didArrive = false;
+    // The round in view: the arena draws that round's world and riders only.
+    int round = 0;
+    // Framing: while the followed rider is high above the ground under it (a jump, a
+    // drop), the view lowers, and if it must, widens, so that ground stays in frame.
+    // `frameZoom` is that widening, added to the size the zoom calls above ask for.
+    float frameZoom = 0.0f;
+    float frameHeadroom = 2.3f;      // kept in view above the bike's origin (rear wheel contact)
+    float frameGroundInView = 0.8f;  // ground kept in view under the rider
+    float maxFrameZoom = 3.0f;
 
     CameraFlow() { Configure(CameraTuning()); }
     // Takes the framing from the tuning (content/tuning.json).
@@ -42,18 +51,31 @@ public:
     void FixedUpdate() override;
     void Update() override;
 
-    void Follow(engine::Rigidbody2D* followTarget, engine::Transform* roundGoal, int round);
+    void Follow(engine::Rigidbody2D* followTarget, engine::Transform* roundGoal, int followRound);
+    // Puts the rig over the start of `viewRound` while riders change rounds (following off).
+    void ShowRound(int viewRound);
     void ChangeTarget(engine::Rigidbody2D* followTarget) { target = followTarget; }
     void ZoomIn();
     void ZoomOut();
     void ResetZoom();
+    // Power is scaled by kReducedShakeScale while "ReducedShake" is 1 in the profile.
     void Shake(float power, float timer);
+    static constexpr float kReducedShakeScale = 0.3f;
     bool isShaking() const { return shakeTimer > 0.0f; }
     void Clear();
+
+    // The orthographic size the zoom calls ask for, before any framing.
+    float zoomSize() const { return zoomSize_; }
 
 private:
     engine::Sequence DoResetZoom();
     engine::Vector3 TargetPosition() const;
+    // The rig height that keeps both the target and the ground under it in view, and
+    // the widening that needs; `wantY` is the height plain following asks for.
+    float FrameHeight(engine::Vector3 target, float wantY, float& neededZoom) const;
+    void ApplySize();
+
+    float zoomSize_ = 4.2f;
 };
 
 }  // namespace game

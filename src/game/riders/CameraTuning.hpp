@@ -10,6 +10,9 @@ namespace game {
 struct CameraTuning {
     engine::Vector2 offset;
     float defaultCamSize{};
+    float frameHeadroom{};
+    float frameGroundInView{};
+    float maxFrameZoom{};
 
     CameraTuning() { Fields().SetDefaults(*this); }
     static const engine::FieldTable<CameraTuning>& Fields();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Scene.hpp"
 #include "game/audio/SoundManager.hpp"
@@ -32,8 +33,8 @@ void GameUI::Close() {
 
 void GameUI::SetUp(int levelNumber, int, int) {
     level = levelNumber;
-    message.clear();
-    messageTime = -1.0;
+    banner = {};
+    resultShownAt = -1.0;
     startTimerVisible = false;
     redBorderAlpha = 0.0f;
     kills = 0;
@@ -54,6 +55,7 @@ void GameUI::AddEarnedCoin(int coin) { earnedCoin += coin; }
 void GameUI::ShowResult(int levelNumber, int coin, int totalStars, const std::array<bool, 3>& stars) {
     level = levelNumber;
     result = Result::Won;
+    resultShownAt = time().unscaledTime + kResultDelay;
     resultCoin = coin;
     resultStars = totalStars;
     resultStarFlags = stars;
@@ -62,6 +64,7 @@ void GameUI::ShowResult(int levelNumber, int coin, int totalStars, const std::ar
 void GameUI::ShowResultFail(int levelNumber, int coin) {
     level = levelNumber;
     result = Result::Lost;
+    resultShownAt = time().unscaledTime + kResultDelay;
     resultCoin = coin;
     resultStars = 0;
     resultStarFlags = {};
@@ -86,9 +89,22 @@ void GameUI::UnRegisterPlayer(BikeControllerAbstract* bike) { std::erase(riders,
 
 void GameUI::SetTriggerMarker(const std::vector<float>& triggers) { triggerMarks = triggers; }
 
-void GameUI::ShowMessage(const std::string& text) {
-    message = text;
-    messageTime = time().unscaledTime;
+void GameUI::ShowMessage(const std::string& text) { ShowBanner(text, BannerKind::Note, kNoteSeconds); }
+
+void GameUI::ShowEndMessage(const std::string& text) {
+    ShowBanner(text, BannerKind::Ending, std::numeric_limits<double>::infinity());
+}
+
+void GameUI::ShowBanner(const std::string& text, BannerKind kind, double lifetime) {
+    const double now = time().unscaledTime;
+    if (kind != BannerKind::Ending && BannerAt(now) != nullptr && banner.kind == BannerKind::Ending) return;
+    banner = {text, kind, now, lifetime};
+}
+
+const GameUI::Banner* GameUI::BannerAt(double now) const {
+    if (banner.shownAt < 0.0 || now < banner.shownAt || now - banner.shownAt >= banner.lifetime)
+        return nullptr;
+    return &banner;
 }
 
 void GameUI::ActiveArenaStartTimer() {
@@ -116,6 +132,7 @@ void GameUI::ShowBossWarning() {
         sound->ChangeMusic(eventTheme ? SFX::eventBossTheme : SFX::bossTheme, 0.6f, false, false);
     }
     bossWarningShown = true;
+    ShowBanner("BOSS INCOMING!", BannerKind::Warning, kWarningSeconds);
 }
 
 void GameUI::SetKill() {

@@ -22,8 +22,20 @@ public:
     // What the race has reported, read by the HUD's drawing.
     int level = 0;
     int earnedCoin = 0;
-    std::string message;
-    double messageTime = -1.0;  // unscaled time the message was shown
+    // The one banner across the race view. A note ("FINAL LAP") and the boss warning
+    // last a few seconds and the newer replaces the older; the race's end ("YOU WON",
+    // "GAME OVER") replaces either, nothing replaces it, and it stays until the result
+    // screen opens. No banner is drawn over a panel.
+    enum class BannerKind { Note, Warning, Ending };
+    struct Banner {
+        std::string text;
+        BannerKind kind = BannerKind::Note;
+        double shownAt = -1.0;  // unscaled time
+        double lifetime = 0.0;  // seconds; the ending's is unbounded
+    };
+    static constexpr double kNoteSeconds = 2.5;
+    static constexpr double kWarningSeconds = 3.0;
+    Banner banner;
     bool startTimerVisible = false;
     std::string startTimerText;
     float redBorderAlpha = 0.0f;
@@ -44,6 +56,9 @@ public:
     bool tutorialNoticeShown = false;
     enum class Result { None, Won, Lost };
     Result result = Result::None;
+    // The result screen opens a moment after the result, once its banner has been seen.
+    static constexpr double kResultDelay = 1.0;
+    double resultShownAt = -1.0;  // unscaled time the result screen opens
     int resultStars = 0;
     std::array<bool, 3> resultStarFlags{};
     int resultCoin = 0;
@@ -69,6 +84,11 @@ public:
     void UnRegisterPlayer(BikeControllerAbstract* bike);
     void SetTriggerMarker(const std::vector<float>& triggers);
     void ShowMessage(const std::string& text);
+    // The banner that ends a race ("YOU WON", "GAME OVER").
+    void ShowEndMessage(const std::string& text);
+    // The banner on show at unscaled time `now`, or null.
+    const Banner* BannerAt(double now) const;
+    bool IsResultOpen(double now) const { return result != Result::None && now >= resultShownAt; }
     void ActiveArenaStartTimer();
     void UpdateArenaStartTimer(float time);
     void SetRedBorderImgAlpha(float alpha);
@@ -84,6 +104,9 @@ public:
     void ClearWeaponSlot(int slot);
     // The slot's close button: the player's rider drops the weapon.
     void DisposeWeaponSlot(int slot);
+
+private:
+    void ShowBanner(const std::string& text, BannerKind kind, double lifetime);
 };
 
 }  // namespace game

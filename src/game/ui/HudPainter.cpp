@@ -8,7 +8,9 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/GameContent.hpp"
@@ -19,6 +21,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/BotController.hpp"
+#include "game/riders/CameraFlow.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/SettingPanel.hpp"
@@ -56,6 +59,9 @@ TextStyle Style(float size, Color color, bool bold = true, TextAlign align = Tex
 bool Inside(const RectF& r, Vector2 p) {
     return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
 }
+
+// The HUD's top bar (the stats panels and the progress bar) ends here.
+constexpr float kHudTopBarBottom = 215.0f;
 
 ArenaLevelMap* Arena() {
     return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
@@ -98,13 +104,14 @@ int HudPainter::TotalLevels() const { return GameController::Instance->levelMana
 HudPainter::Screen HudPainter::screen() const {
     if (Controller::Instance != nullptr && Controller::Instance->isHome) return Screen::Home;
     if (!GameUI::Instance->gameObject()->activeSelf()) return Screen::None;
-    if (GameUI::Instance->result != GameUI::Result::None) return Screen::Result;
+    if (GameUI::Instance->IsResultOpen(time().unscaledTime)) return Screen::Result;
     if (paused_) return Screen::Pause;
     return Screen::Race;
 }
 
 void HudPainter::PauseGame() {
-    if (paused_ || screen() != Screen::Race) return;
+    // A decided race goes to its result screen; there is nothing left to pause.
+    if (paused_ || screen() != Screen::Race || GameUI::Instance->result != GameUI::Result::None) return;
     paused_ = true;
     if (SoundManager::Instance != nullptr) pausedMusicVolume_ = SoundManager::Instance->ChangeVolumn(0.1f);
     GameController::Instance->Pause(true);
@@ -267,6 +274,9 @@ void HudPainter::HandleTouchControls() {
 void HudPainter::Update() {
     if (input_ == nullptr) return;
     if (pauseOnFocusLoss && input_->focusLost()) PauseGame();
+    // A result that came in while paused (a bot's win runs in real time) takes the
+    // screen; the pause lets go of the music.
+    if (paused_ && screen() == Screen::Result) LeavePause();
     const Screen s = screen();
     if (s != builtFor_) BuildButtons(s);
     const engine::Input& in = *input_;
@@ -342,15 +352,15 @@ void HudPainter::Update() {
 // --- drawing -------------------------------------------------------------------------
 
 void HudPainter::PaintStar(CanvasPainter& p, Vector2 c, float r, bool filled) {
-    std::vector<Vector2> pts;
+    // One shape kept for every star, so a frame of stars allocates nothing.
+    engine::Shape& star = star_;
+    star.type = engine::ShapeType::Polygon;
+    star.points.resize(10);
     for (int i = 0; i < 10; ++i) {
         const float a = -engine::Mathf::PI / 2.0f + static_cast<float>(i) * engine::Mathf::PI / 5.0f;
         const float rr = i % 2 == 0 ? r : r * 0.45f;
-        pts.push_back({c.x + std::cos(a) * rr, c.y + std::sin(a) * rr});
+        star.points[static_cast<size_t>(i)] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
     }
-    engine::Shape star;
-    star.type = engine::ShapeType::Polygon;
-    star.points = pts;
     star.style =
         engine::ShapeStyle::Outlined(filled ? kGold : Color{0.25f, 0.27f, 0.33f, 1.0f}, kInk, r * 0.09f);
     p.list().AddShape(star);
@@ -376,34 +386,38 @@ void HudPainter::ShowNotice(const std::string& text) {
 }
 
 void HudPainter::Paint(CanvasPainter& p) {
-    if (!notices_.empty() && time().unscaledTime < noticeUntil_) {
-        float y = 960.0f;
-        for (auto it = notices_.rbegin(); it != notices_.rend(); ++it, y -= 44.0f) {
-            p.FillRoundedRect({30, y - 22, 1860, 40}, 12, kPanel);
-            p.Text(*it, {960, y - 2}, Style(22, kGold, false));
-        }
-    }
-    switch (screen()) {
+    const Screen s = screen();
+    switch (s) {
     case Screen::Home:
         PaintHome(p);
         break;
     case Screen::Race:
-        PaintRace(p);
+        PaintRace(p, false);
         break;
     case Screen::Pause:
-        PaintRace(p);
+        PaintRace(p, true);
         PaintPause(p);
         break;
     case Screen::Result:
-        PaintRace(p);
+        PaintRace(p, true);
         PaintResult(p);
         break;
     case Screen::None:
         break;
     }
+    // Notices go on top of everything, clear of the buttons: the home screen's are
+    // along its foot, so they sit at the top there.
+    if (!notices_.empty() && time().unscaledTime < noticeUntil_) {
+        const bool top = s == Screen::Home;
+        float y = top ? 40.0f : 960.0f;
+        for (auto it = notices_.rbegin(); it != notices_.rend(); ++it, y += top ? 44.0f : -44.0f) {
+            p.FillRoundedRect({30, y - 22, 1860, 40}, 12, kPanel);
+            p.Text(*it, {960, y - 2}, Style(22, kGold, false));
+        }
+    }
 }
 
-void HudPainter::PaintRace(CanvasPainter& p) {
+void HudPainter::PaintRace(CanvasPainter& p, bool underPanel) {
     GameUI& ui = *GameUI::Instance;
     PlayerController* player = PlayerController::Instance;
     ArenaLevelMap* arena = Arena();
@@ -419,8 +433,10 @@ void HudPainter::PaintRace(CanvasPainter& p) {
     }
 
     // Health and gas.
-    const float hp =
-        player->maxHealth > 0 ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f) : 0.0f;
+    // Whatever killed it (a fall, a trap), a dead rider has no health left.
+    const float hp = player->maxHealth > 0 && !player->isDead
+                         ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f)
+                         : 0.0f;
     const float gas = player->maxThrottleValue > 0
                           ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f)
                           : 0.0f;
@@ -488,20 +504,13 @@ void HudPainter::PaintRace(CanvasPainter& p) {
         p.Text(buf, {1522, 124}, Style(30, Color::White(), true, TextAlign::Left));
     }
 
-    // Countdown and messages.
+    // What floats over the race (tags, banners, badges) never shows through a panel.
+    if (!underPanel) PaintNameTags(p);
+
+    // Countdown and banners.
     if (ui.startTimerVisible) p.Text(ui.startTimerText, {960, 470}, Style(240, kAccent));
-    if (!ui.message.empty() && ui.messageTime >= 0.0 && now - ui.messageTime < 2.5) {
-        const float age = static_cast<float>(now - ui.messageTime);
-        const float alpha = age < 2.0f ? 1.0f : std::max(0.0f, 1.0f - (age - 2.0f) * 2.0f);
-        TextStyle s = Style(120, Color::White().WithAlpha(alpha));
-        s.outlineColor = kInk.WithAlpha(alpha);
-        p.Text(ui.message, {960, 380}, s);
-    }
-    if (ui.bossWarningShown && arena != nullptr && arena->boss != nullptr && !arena->boss->isDead &&
-        std::fmod(now, 1.0) < 0.6) {
-        p.Text("BOSS INCOMING!", {960, 270}, Style(64, kRed));
-    }
-    if (ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
+    if (!underPanel) PaintBanner(p);
+    if (!underPanel && ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
         static constexpr std::array<const char*, GameUI::kComboBadges> kBadges = {
             "FIRST BLOOD!", "DOUBLE KILL!", "TRIPLE KILL!", "MULTI KILL!",
             "RAMPAGE!",     "UNSTOPPABLE!", "GODLIKE!"};
@@ -520,6 +529,91 @@ void HudPainter::PaintRace(CanvasPainter& p) {
             p.Circle(t.center, t.radius, engine::ShapeStyle::Outlined(fill, {1, 1, 1, 0.45f}, 4.0f));
             p.Text(t.label, t.center, Style(28, {1, 1, 1, 0.8f}));
         }
+    }
+}
+
+void HudPainter::PaintBanner(CanvasPainter& p) {
+    const double now = time().unscaledTime;
+    const GameUI::Banner* banner = GameUI::Instance->BannerAt(now);
+    if (banner == nullptr) return;
+    const float age = static_cast<float>(now - banner->shownAt);
+    if (banner->kind == GameUI::BannerKind::Warning) {
+        if (std::fmod(age, 0.5f) < 0.35f) p.Text(banner->text, {960, 380}, Style(96, kRed));
+        return;
+    }
+    // A note fades over its last half second; the ending stays until the result screen.
+    const float left = static_cast<float>(banner->lifetime) - age;
+    const float alpha = banner->kind == GameUI::BannerKind::Note ? std::clamp(left * 2.0f, 0.0f, 1.0f) : 1.0f;
+    TextStyle s = Style(120, Color::White().WithAlpha(alpha));
+    s.outlineColor = kInk.WithAlpha(alpha);
+    p.Text(banner->text, {960, 380}, s);
+}
+
+void HudPainter::PaintNameTags(CanvasPainter& p) {
+    const GameUI& ui = *GameUI::Instance;
+    auto* render = scene().GetSystem<engine::RenderSystem>();
+    const engine::Camera* camera = render != nullptr ? render->camera() : nullptr;
+    if (camera == nullptr) return;
+    struct Tag {
+        RectF box;
+        const BotController* bot;
+    };
+    constexpr int kMaxTags = 8;
+    std::array<Tag, kMaxTags> tags{};
+    int count = 0;
+    constexpr float kNameSize = 28.0f;
+    constexpr float kHeight = 56.0f;
+    constexpr float kGap = 6.0f;
+    for (BikeControllerAbstract* rider : ui.riders) {
+        const auto* bot = dynamic_cast<const BotController*>(rider);
+        if (bot == nullptr || bot->isDead || !bot->gameObject()->activeInHierarchy() || count == kMaxTags)
+            continue;
+        // A bot on another round than the one in view is not drawn, nor is its tag.
+        if (const auto* group = bot->GetComponent<engine::RenderGroup>();
+            group != nullptr && !group->IsShown())
+            continue;
+        const Vector2 body = bot->GetBody()->RenderMatrix().Translation();
+        const Vector2 v = camera->WorldToViewport(body + Vector2{0.0f, 2.3f});
+        if (v.x < -0.05f || v.x > 1.05f || v.y < -0.1f || v.y > 1.3f) continue;  // its rider is out of view
+        const float w = std::max(p.MeasureText(bot->info.name, kNameSize, true).x, 110.0f) + 28.0f;
+        const Vector2 at{v.x * CanvasPainter::kWidth, (1.0f - v.y) * CanvasPainter::kHeight};
+        RectF box{std::clamp(at.x - w / 2.0f, 10.0f, CanvasPainter::kWidth - 10.0f - w), at.y - kHeight, w,
+                  kHeight};
+        box.y = std::clamp(box.y, kHudTopBarBottom, CanvasPainter::kHeight - kHeight);
+        tags[static_cast<size_t>(count++)] = {box, bot};
+    }
+    // Left to right, each tag that meets one already placed goes above it, or below it
+    // when there is no room above.
+    std::sort(tags.begin(), tags.begin() + count,
+              [](const Tag& a, const Tag& b) { return a.box.x < b.box.x; });
+    const auto meets = [](const RectF& a, const RectF& b) {
+        return a.x < b.x + b.w + kGap && b.x < a.x + a.w + kGap && a.y < b.y + b.h + kGap &&
+               b.y < a.y + a.h + kGap;
+    };
+    for (int i = 1; i < count; ++i) {
+        RectF& box = tags[static_cast<size_t>(i)].box;
+        for (int guard = 0; guard < 4 * kMaxTags; ++guard) {
+            int hit = -1;
+            for (int j = 0; j < i && hit < 0; ++j) {
+                if (meets(box, tags[static_cast<size_t>(j)].box)) hit = j;
+            }
+            if (hit < 0) break;
+            const RectF& other = tags[static_cast<size_t>(hit)].box;
+            const float above = other.y - kHeight - kGap;
+            box.y = above >= kHudTopBarBottom ? above : other.y + other.h + kGap;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const Tag& tag = tags[static_cast<size_t>(i)];
+        const RectF& b = tag.box;
+        p.FillRoundedRect(b, 14, {0.07f, 0.09f, 0.14f, 0.6f});
+        p.Text(tag.bot->info.name, {b.x + b.w / 2, b.y + 20}, Style(kNameSize, tag.bot->info.color));
+        const float health = tag.bot->maxHealth > 0
+                                 ? std::clamp(tag.bot->currentHealth / tag.bot->maxHealth, 0.0f, 1.0f)
+                                 : 0.0f;
+        const RectF bar{b.x + 14, b.y + 38, b.w - 28, 10};
+        p.FillRoundedRect(bar, 5, {0.2f, 0.05f, 0.05f, 1});
+        if (health > 0) p.FillRoundedRect({bar.x, bar.y, bar.w * health, bar.h}, 5, kRed);
     }
 }
 
@@ -545,10 +639,13 @@ void HudPainter::PaintHome(CanvasPainter& p) {
                   PrefInfo::GetCoin());
     p.Text(buf, {960, 700}, Style(34, Color::White(), false));
     PaintButtons(p);
-    p.Text("Arrows / A-D choose  -  Enter plays  -  Esc twice quits", {960, 1010},
-           Style(28, {1, 1, 1, 0.7f}, false));
-    if (time().unscaledTime < quitArmedUntil_)
-        p.Text("Press Esc again to quit", {960, 940}, Style(40, kAccent));
+    // The quit notice takes the help line's place, under the buttons.
+    if (time().unscaledTime < quitArmedUntil_) {
+        p.Text("Press Esc again to quit", {960, 1025}, Style(40, kAccent));
+    } else {
+        p.Text("Arrows / A-D choose  -  Enter plays  -  Esc twice quits", {960, 1025},
+               Style(28, {1, 1, 1, 0.7f}, false));
+    }
 }
 
 void HudPainter::PaintPause(CanvasPainter& p) {

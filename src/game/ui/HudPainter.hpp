@@ -9,6 +9,7 @@
 #include "engine/core/Vector2.hpp"
 #include "engine/input/ActionId.hpp"
 #include "engine/render/RectF.hpp"
+#include "engine/render/Shape.hpp"
 
 namespace engine {
 class CanvasPainter;
@@ -68,7 +69,12 @@ private:
     void BuildButtons(Screen s);
     void HandleButtons();
     void HandleTouchControls();
-    void PaintRace(engine::CanvasPainter& p);
+    // The race view; `underPanel` leaves out what would show through the panel.
+    void PaintRace(engine::CanvasPainter& p, bool underPanel);
+    void PaintBanner(engine::CanvasPainter& p);
+    // Each bot's name and health over it, kept under the HUD's top bar and clear of
+    // one another.
+    void PaintNameTags(engine::CanvasPainter& p);
     void PaintHome(engine::CanvasPainter& p);
     void PaintPause(engine::CanvasPainter& p);
     void PaintResult(engine::CanvasPainter& p);
@@ -94,6 +100,7 @@ private:
     int focused_ = 0;
     std::vector<TouchControl> touch_;
     engine::ActionId back_, pause_, confirm_, left_, right_, up_, down_, retry_;
+    engine::Shape star_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -158,6 +159,52 @@ TEST_F(JsonFileTest, UnreadableFileIsAnError) {
     const Result<int> result = LoadJsonFile<int>(path, ReadLaps);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().ToString(), path.string() + ": cannot open file: Permission denied");
+}
+
+TEST_F(JsonFileTest, FilesThatCouldHangOrExhaustTheGameAreErrors) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    std::string atLimit = "{\"laps\": 3, \"x\": ";
+    for (int i = 1; i < engine::JsonLimits::kMaxDepth; ++i) atLimit += "[";
+    for (int i = 1; i < engine::JsonLimits::kMaxDepth; ++i) atLimit += "]";
+    atLimit += "}";
+    const std::string huge =
+        "{\"laps\": 3, \"pad\": \"" + std::string(engine::JsonLimits::kMaxBytes, 'x') + "\"}";
+    const std::filesystem::path fifo = dir / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        const char* label;
+        std::filesystem::path path;
+        std::string expected;  // the whole error after the file name; empty: loads
+    };
+    const Case cases[] = {
+        {"60,000 levels deep", Write("deep.json", deep),
+         ": "
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+         "[0]"
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested "
+         "more "
+         "than 64 levels deep"},
+        {"64 levels deep", Write("deep-enough.json", atLimit), ""},
+        {"over 8 MiB", Write("huge.json", huge),
+         ": is " + std::to_string(huge.size()) + " bytes, more than the 8 MiB a content file may have"},
+        {"a FIFO", fifo, ": is not a regular file (a device, a FIFO or a socket cannot be content)"},
+        {"an endless device", "/dev/zero",
+         ": is not a regular file (a device, a FIFO or a socket cannot be content)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result<int> result = LoadJsonFile<int>(c.path, ReadLaps);
+        if (c.expected.empty()) {
+            ASSERT_TRUE(result.ok()) << result.error().ToString();
+            EXPECT_EQ(result.value(), 3);
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().ToString(), c.path.string() + c.expected);
+        }
+    }
+    // Text handed over already read obeys the same bounds.
+    EXPECT_NE(ParseJson<int>(deep, "remote", ReadLaps).error().ToString().find("nested more than 64"),
+              std::string::npos);
 }
 
 }  // namespace

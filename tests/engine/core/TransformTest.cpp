@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Scene.hpp"
 
 using namespace engine;
@@ -85,4 +87,52 @@ TEST(Transform, InterpolatesBetweenStepsAndSnapsTeleports) {
     body->transform().SetPosition({100, 0});  // a teleport between steps is drawn as is
     scene.BeginRender();
     EXPECT_NEAR(body->transform().RenderPosition().x, 100.0f, 1e-4f);
+}
+
+TEST(Transform, SubtreeVersionMovesWhenChildrenChangeAnywhereBelow) {
+    Scene scene;
+    GameObject* root = scene.CreateObject("root");
+    GameObject* panel = scene.CreateObject("panel", root);
+    GameObject* a = scene.CreateObject("a", panel);
+    GameObject* b = scene.CreateObject("b", panel);
+    GameObject* other = scene.CreateObject("other");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool isRootChanged;
+    };
+    const Step steps[] = {
+        {"a child created deep below", [&] { scene.CreateObject("c", a); }, true},
+        {"siblings reordered", [&] { b->transform().SetSiblingIndex(0); }, true},
+        {"a child moved out", [&] { a->transform().SetParent(&other->transform()); }, true},
+        {"a child moved in", [&] { a->transform().SetParent(&panel->transform()); }, true},
+        {"a child destroyed", [&] { scene.Destroy(b); }, true},
+        {"a pose changed",
+         [&] {
+             a->transform().SetLocalPosition({3, 4});
+         },
+         false},
+        {"another tree changed", [&] { scene.CreateObject("d", other); }, false},
+    };
+    for (const Step& s : steps) {
+        const uint32_t before = root->transform().subtreeVersion();
+        s.change();
+        EXPECT_EQ(root->transform().subtreeVersion() != before, s.isRootChanged) << s.what;
+    }
+}
+
+// A scene that is never drawn keeps no poses, and one drawn anyway shows where things are.
+TEST(Transform, WithoutInterpolationABodyIsDrawnWhereItIs) {
+    Scene scene;
+    scene.isInterpolating = false;
+    GameObject* body = scene.CreateObject("body");
+    body->transform().SetInterpolated(true);
+    struct Mover : Component {
+        void FixedUpdate() override { transform()->SetPosition(transform()->position() + Vector3{1, 0, 0}); }
+    };
+    body->AddComponent<Mover>();
+    scene.Frame(0.02f);
+    scene.Frame(0.01f);
+    scene.BeginRender();
+    EXPECT_NEAR(body->transform().RenderPosition().x, 1.0f, 1e-4f);
 }

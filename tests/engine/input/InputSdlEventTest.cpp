@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/input/Input.hpp"
 
 // Events are built by hand: no window, no SDL_Init.
@@ -91,9 +93,26 @@ TEST_F(InputSdlEventTest, KeysByScancodeWithRepeatsIgnored) {
     input.BeginFrame();
     input.HandleSdlEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, 1));
     EXPECT_FALSE(input.GetKeyDown(Key::W));
+    EXPECT_TRUE(input.GetKeyDownOrRepeat(Key::W)) << "text fields still see the repeat";
     input.HandleSdlEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_W));
     EXPECT_TRUE(input.GetKeyUp(Key::W));
     input.HandleSdlEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_MUTE));  // untracked key
+}
+
+TEST_F(InputSdlEventTest, TypedTextIsKeptForTheFrame) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "Zo\xc3\xab");
+    input.HandleSdlEvent(e);
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "!");
+    input.HandleSdlEvent(e);
+    EXPECT_EQ(input.textEntered(), "Zo\xc3\xab!");
+    input.BeginFrame();
+    EXPECT_EQ(input.textEntered(), "");
+    // Without a window there is no keyboard to raise; asking is harmless.
+    input.SetTextInputActive(true);
+    EXPECT_TRUE(input.isTextInputActive());
+    input.SetTextInputActive(false);
 }
 
 TEST_F(InputSdlEventTest, MouseButtonsMotionAndWheel) {

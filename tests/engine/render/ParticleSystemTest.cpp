@@ -289,6 +289,22 @@ TEST_F(ParticleSystemTest, SeededScenesEmitIdenticalParticles) {
     EXPECT_NE(a, positions(8));
 }
 
+TEST_F(ParticleSystemTest, ParticlesNeverDrawFromTheGeneratorThatDecidesWhatHappens) {
+    // However many particles a scene's frames spawn, its gameplay draws stay the same.
+    auto nextDraws = [](float rate, int frames) {
+        Scene s(9);
+        ParticleSystem* p = AddQuietSystem(s, "E");
+        p->shape = EmitterShape::Circle;
+        p->rateOverTime = rate;
+        p->Play();
+        s.Step(frames, kDt);
+        return std::vector<uint32_t>{s.random.NextU32(), s.random.NextU32()};
+    };
+    const std::vector<uint32_t> quiet = nextDraws(0.0f, 10);
+    EXPECT_EQ(nextDraws(64.0f, 10), quiet);
+    EXPECT_EQ(nextDraws(500.0f, 37), quiet);
+}
+
 // --- lifetime and motion ----------------------------------------------------------------------
 
 TEST_F(ParticleSystemTest, ParticlesExpireAtTheEndOfTheirLifetime) {

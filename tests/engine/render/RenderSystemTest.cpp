@@ -8,6 +8,7 @@
 #include "engine/render/CanvasPainter.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/NullRenderer.hpp"
+#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -100,6 +101,80 @@ TEST_F(RenderSystemTest, PaintsBySortingOrderThenByEnableOrder) {
     scene.DestroyImmediate(scene.Find("B"));
     render->BuildFrame();
     EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"D", "A"}));
+}
+
+TEST_F(RenderSystemTest, ASortingGroupPaintsItsTreeAsOneUnit) {
+    // Two riders of three parts each, ordered 8 (wheel), 10 (frame), 12 (figure), and
+    // ground at 20: without groups the parts of both riders interleave by order.
+    auto rider = [&](const std::string& name) {
+        GameObject* root = scene.CreateObject(name);
+        for (int order : {12, 8, 10})
+            AddSprite(name + std::to_string(order), {0, 0}, order, &root->transform());
+        return root;
+    };
+    GameObject* player = rider("P");
+    GameObject* bot = rider("B");
+    AddSprite("ground", {0, 0}, 20);
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P8", "B8", "P10", "B10", "P12", "B12", "ground"}));
+
+    auto* botGroup = bot->AddComponent<RenderGroup>();
+    botGroup->isSortingGroup = true;
+    botGroup->sortingOrder = 25;
+    auto* playerGroup = player->AddComponent<RenderGroup>();
+    playerGroup->isSortingGroup = true;
+    playerGroup->sortingOrder = 26;
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"ground", "B8", "B10", "B12", "P8", "P10", "P12"}));
+
+    playerGroup->sortingOrder = 15;  // a plain field, read every frame
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P8", "P10", "P12", "ground", "B8", "B10", "B12"}));
+
+    // A part switched on later still paints inside its group.
+    AddSprite("B9", {0, 0}, 9, &bot->transform());
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"P8", "P10", "P12", "ground", "B8", "B9", "B10", "B12"}));
+
+    // Without its group (destroyed) a tree falls back to its parts' own orders.
+    scene.DestroyImmediate(bot);
+    playerGroup->SetEnabled(false);
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"P8", "P10", "P12", "ground"}));
+}
+
+TEST_F(RenderSystemTest, AHiddenGroupStopsOnlyTheDrawingOfItsTree) {
+    GameObject* round = scene.CreateObject("Round");
+    auto* group = round->AddComponent<RenderGroup>();
+    SpriteRenderer* ground = AddSprite("ground", {0, 0}, 20, &round->transform());
+    GameObject* gate = scene.CreateObject("Gate", round);
+    AddSprite("flag", {1, 0}, -2, &gate->transform());
+    AddSprite("sky", {0, 0}, -100);
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"sky", "flag", "ground"}));
+
+    group->isVisible = false;
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"sky"}));
+    EXPECT_EQ(render->stats().hidden, 2);
+    EXPECT_TRUE(ground->isActiveAndEnabled());  // still enabled: only not drawn
+
+    // Nested groups: an inner visible group stays hidden inside a hidden one.
+    auto* inner = gate->AddComponent<RenderGroup>();
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"sky"}));
+    group->isVisible = true;
+    inner->isVisible = false;
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"sky", "ground"}));
+
+    // Moved out from under the hidden group, the flag shows again.
+    gate->transform().SetParent(nullptr);
+    inner->isVisible = true;
+    group->isVisible = false;
+    render->BuildFrame();
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"sky", "flag"}));
 }
 
 TEST_F(RenderSystemTest, CullsWhatLiesOutsideTheView) {
@@ -261,6 +336,33 @@ TEST_F(RenderSystemTest, OverlaysPaintOnTheCanvasInOrder) {
     render->Render(null);
     EXPECT_EQ(painted, (std::vector<std::string>{"background", "toast"}));
     EXPECT_EQ(render->stats().overlays, 2);
+}
+
+// Scroll views clip their rows: the clip is in canvas units, mapped through the letterbox
+// like everything drawn there, and ends where it is cleared.
+TEST_F(RenderSystemTest, ClipsCanvasDrawingToARectangle) {
+    TextStyle style;
+    style.size = 40;
+    render->AddOverlay([&](CanvasPainter& p) {
+        const RectF view{480, 270, 960, 540};
+        p.list().SetClip(&view);
+        p.Text("inside", {960, 540}, style);
+        p.FillRect({0, 0, 1920, 1080}, Color::Red());
+        p.list().SetClip(nullptr);
+        p.Text("after", {960, 540}, style);
+    });
+    null.SetOutputSize({1000, 1000});
+    render->Render(null);
+    const auto& texts = null.recordedTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].hasClip);
+    EXPECT_NEAR(texts[0].clip.x, 250.0f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.y, 218.75f + 140.625f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.w, 500.0f, 1e-3f);
+    EXPECT_NEAR(texts[0].clip.h, 281.25f, 1e-3f);
+    EXPECT_FALSE(texts[1].hasClip);
+    EXPECT_FALSE(null.hasClip()) << "a frame ends unclipped";
+    EXPECT_EQ(null.counters().drawCalls, 1);
 }
 
 TEST_F(RenderSystemTest, ClearsToTheCameraBackground) {

@@ -2,6 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +19,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlRenderer.hpp"
 #include "engine/render/SpriteBuilder.hpp"
@@ -200,6 +207,37 @@ TEST(SdlRenderer, ReferenceResolutionFillsTheOutput) {
     EXPECT_TRUE(written.ok) << written.message;
 }
 
+// The software renderer fills large opaque boxes as rectangles; what shows must be what
+// triangles would have drawn, in the same order, and inside the same clip.
+TEST(SdlRenderer, OpaqueBoxesKeepThePaintOrderAndTheClip) {
+    std::string error;
+    auto renderer = SdlRenderer::CreateOffscreen({1920, 1080}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    const Color blue{0, 0, 1, 1};
+    const Color green{0, 1, 0, 1};
+    const Color halfRed{1, 0, 0, 0.5f};
+    DrawList list;
+    list.SetSpace(RenderSpace::Canvas);
+    list.AddQuad({100, 100}, {500, 100}, {500, 500}, {100, 500}, blue);
+    list.AddQuad({300, 300}, {700, 300}, {700, 700}, {300, 700}, green);  // over the blue
+    list.AddTriangle({200, 200}, {900, 200}, {200, 900}, halfRed);        // and blended over both
+    const RectF clip{0, 0, 1920, 600};
+    list.SetClip(&clip);
+    list.AddQuad({1000, 100}, {1500, 100}, {1500, 900}, {1000, 900}, green);  // cut at 600
+    list.SetClip(nullptr);
+    renderer->BeginFrame(Color::Black());
+    list.Submit(*renderer, nullptr);
+    std::vector<uint32_t> pixels;
+    SizeI size;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, size).ok);
+    ExpectColor(At(pixels, size, {150, 150}), blue, "blue alone");
+    ExpectColor(At(pixels, size, {450, 250}), Color{0.5f, 0, 0.5f, 1}, "red over blue");
+    ExpectColor(At(pixels, size, {450, 450}), Color{0.5f, 0.5f, 0, 1}, "green over blue, red over both");
+    ExpectColor(At(pixels, size, {650, 650}), green, "green alone");
+    ExpectColor(At(pixels, size, {1200, 500}), green, "inside the clip");
+    ExpectColor(At(pixels, size, {1200, 700}), Color::Black(), "cut off by the clip");
+}
+
 TEST(SdlRenderer, ScreenshotReportsAnUnwritablePath) {
     std::string error;
     auto renderer = SdlRenderer::CreateOffscreen({64, 36}, error);
@@ -213,6 +251,51 @@ TEST(SdlRenderer, ScreenshotReportsAnUnwritablePath) {
     const RenderStatus status = renderer->Screenshot((blocker / "shot.png").string());
     EXPECT_FALSE(status.ok);
     EXPECT_NE(status.message.find("shot.png"), std::string::npos) << status.message;
+}
+
+TEST(SdlRenderer, ScreenshotOnAFullDiskFailsAndKeepsTheEarlierFile) {
+    std::string error;
+    auto renderer = SdlRenderer::CreateOffscreen({320, 180}, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ShowcaseScene s;
+    s.scene.Frame(1.0f / 60.0f);
+    s.render->Render(*renderer);
+    const std::filesystem::path shot = OutputDir() / "full-disk.png";
+    {
+        std::FILE* f = std::fopen(shot.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("earlier shot", f);
+        std::fclose(f);
+    }
+    // In a child: the file size limit stands in for a full disk (writes past it fail).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 2048;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const RenderStatus status = renderer->Screenshot(shot.string());
+        const bool isReported = !status.ok && status.message.find("full-disk.png") != std::string::npos;
+        _exit(isReported ? 0 : 1);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 30000 && waitpid(child, &status, WNOHANG) == 0; waited += 5) usleep(5000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the screenshot hung";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-off screenshot was reported as saved";
+    std::FILE* f = std::fopen(shot.string().c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, f), 12u);
+    std::fclose(f);
+    EXPECT_STREQ(text, "earlier shot");
+    EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
 }
 
 TEST(SdlRenderer, WindowedFrameAndScreenshot) {

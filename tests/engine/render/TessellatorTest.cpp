@@ -315,3 +315,110 @@ TEST(SpriteBuilder, PaintsInOrderAndBoundsEverything) {
     EXPECT_NEAR(sprite.bounds().min.y, -1.0f, 1e-5f);
     EXPECT_FALSE(sprite.isEmpty());
 }
+
+namespace {
+std::vector<Vector2> Hills(int count) {
+    std::vector<Vector2> p;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(i) * 0.1f;
+        p.push_back({x, 2.0f + std::sin(x * 0.7f) + 0.3f * std::sin(x * 2.9f)});
+    }
+    p.push_back({p.back().x, -8.0f});
+    p.push_back({0.0f, -8.0f});
+    return p;
+}
+
+// Every pair of non-neighbouring edges, as plainly as it can be written.
+bool IsSimpleByEveryPair(const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    auto side = [](Vector2 a, Vector2 b, Vector2 c) {
+        const float v = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
+    };
+    auto within = [](Vector2 a, Vector2 b, Vector2 q) {
+        return q.x >= std::min(a.x, b.x) && q.x <= std::max(a.x, b.x) && q.y >= std::min(a.y, b.y) &&
+               q.y <= std::max(a.y, b.y);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const Vector2 a = p[i], b = p[(i + 1) % n], c = p[j], d = p[(j + 1) % n];
+            const int d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+            if ((d1 * d2 < 0 && d3 * d4 < 0) || (d1 == 0 && within(c, d, a)) ||
+                (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d)))
+                return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+TEST(Tessellator, SimplicityCheckAgreesWithEveryPairAndNamesTheUsualCrossings) {
+    struct Case {
+        const char* label;
+        std::vector<Vector2> points;
+        bool isSimple;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"figure eight", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
+        {"touching itself at a corner", {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}, false},
+        {"a spike back along an edge", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {3, 1}, {0, 2}}, false},
+        {"hills closed underneath", Hills(400), true},
+        {"a comb", Comb(20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Tessellator::IsSimple(c.points), c.isSimple);
+        EXPECT_EQ(IsSimpleByEveryPair(c.points), c.isSimple);
+    }
+    // Random outlines on a small grid, where collinear and shared points are common.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 16) % 5);
+    };
+    int simple = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::vector<Vector2> p(static_cast<size_t>(3 + trial % 7));
+        for (Vector2& q : p) q = {next(), next()};
+        const bool expected = IsSimpleByEveryPair(p);
+        simple += expected ? 1 : 0;
+        ASSERT_EQ(Tessellator::IsSimple(p), expected) << "trial " << trial;
+    }
+    EXPECT_GT(simple, 100);
+}
+
+TEST(Tessellator, LongOutlinesAreCutIntoTrianglesThatCoverThemExactlyOnce) {
+    std::vector<Vector2> bowl;
+    for (int i = 0; i <= 3000; ++i) {
+        const float x = static_cast<float>(i) * 0.05f - 75.0f;
+        bowl.push_back({x, 0.002f * x * x + 0.2f * std::sin(x * 3.0f)});
+    }
+    bowl.push_back({75.0f, -20.0f});
+    bowl.push_back({-75.0f, -20.0f});
+    std::vector<Vector2> spiral;
+    for (int i = 0; i < 1500; ++i) {
+        const float t = static_cast<float>(i) * 0.01f;
+        spiral.push_back({(2.0f + t) * std::cos(t), (2.0f + t) * std::sin(t)});
+    }
+    for (int i = 1499; i >= 0; --i) {
+        const float t = static_cast<float>(i) * 0.01f;
+        spiral.push_back({(2.6f + t) * std::cos(t), (2.6f + t) * std::sin(t)});
+    }
+    struct Case {
+        const char* label;
+        std::vector<Vector2> points;
+    };
+    const Case cases[] = {
+        {"hills", Hills(4000)}, {"a bowl", bowl}, {"a comb", Comb(300)}, {"a spiral", spiral}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_GT(c.points.size(), 256u);
+        Tessellator t = Hard();
+        Mesh mesh;
+        EXPECT_TRUE(t.FillPolygon(mesh, c.points, 0xFFFFFFFFu));
+        const float area = std::fabs(Tessellator::SignedArea(c.points));
+        EXPECT_NEAR(CoveredArea(mesh), area, area * 1e-3f);
+    }
+}

@@ -291,6 +291,111 @@ TEST_P(SettingsStoreTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
     EXPECT_EQ(store->GetInt("level"), 3);
 }
 
+TEST_P(SettingsStoreTest, BatchLandsWholeOnCommitAndReadsSeeItMeanwhile) {
+    store->SetInt("Coin", 500);
+    store->SetInt("Booster2", 4);
+    {
+        SettingsStore::Batch batch(*store);
+        store->SetInt("Coin", store->GetInt("Coin") - 200);
+        store->SetInt("Booster2", store->GetInt("Booster2") + 1);
+        store->SetString("Stats_3", "21");
+        store->DeleteKey("Booster2");
+        store->SetInt("Booster2", 5);
+        EXPECT_EQ(store->GetInt("Coin"), 300);
+        EXPECT_EQ(store->GetString("Stats_3"), "21");
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_TRUE(store->LastWriteSucceeded());
+    Reopen();
+    EXPECT_EQ(store->GetInt("Coin"), 300);
+    EXPECT_EQ(store->GetInt("Booster2"), 5);
+    EXPECT_EQ(store->GetString("Stats_3"), "21");
+}
+
+TEST_P(SettingsStoreTest, BatchGivenUpLeavesEveryKeyAsItWas) {
+    store->SetInt("Coin", 500);
+    store->SetString("name", "Rider");
+    struct Case {
+        const char* label;
+        std::function<void(SettingsStore&)> run;
+        bool isCommitted;
+    };
+    const Case cases[] = {
+        {"no commit",
+         [](SettingsStore& s) {
+             SettingsStore::Batch batch(s);
+             s.SetInt("Coin", 1);
+             s.DeleteKey("name");
+             s.SetInt("new", 2);
+         },
+         false},
+        {"inner batch given up",
+         [](SettingsStore& s) {
+             SettingsStore::Batch outer(s);
+             s.SetInt("Coin", 1);
+             {
+                 SettingsStore::Batch inner(s);
+                 s.SetInt("new", 2);
+             }
+             EXPECT_FALSE(outer.Commit());
+         },
+         false},
+        {"delete all, no commit",
+         [](SettingsStore& s) {
+             SettingsStore::Batch batch(s);
+             s.DeleteAll();
+             EXPECT_FALSE(s.HasKey("Coin"));
+             s.SetInt("new", 2);
+         },
+         false},
+        {"inner batch joins the outer",
+         [](SettingsStore& s) {
+             SettingsStore::Batch outer(s);
+             s.SetInt("Coin", 400);
+             {
+                 SettingsStore::Batch inner(s);
+                 s.SetInt("new", 2);
+                 EXPECT_TRUE(inner.Commit());
+             }
+             EXPECT_EQ(s.GetInt("new"), 2);
+             EXPECT_TRUE(outer.Commit());
+         },
+         true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.label);
+        entry.run(*store);
+        Reopen();
+        if (entry.isCommitted) {
+            EXPECT_EQ(store->GetInt("Coin"), 400);
+            EXPECT_EQ(store->GetInt("new"), 2);
+            store->SetInt("Coin", 500);
+            store->DeleteKey("new");
+        } else {
+            EXPECT_EQ(store->GetInt("Coin"), 500);
+            EXPECT_EQ(store->GetString("name"), "Rider");
+            EXPECT_FALSE(store->HasKey("new"));
+        }
+    }
+}
+
+TEST_P(SettingsStoreTest, DeleteAllInABatchClearsEarlierKeysAndKeepsLaterOnes) {
+    store->SetInt("Coin", 500);
+    store->SetInt("Level_Health", 3);
+    {
+        SettingsStore::Batch batch(*store);
+        store->SetInt("Coin", 7);
+        store->DeleteAll();
+        store->SetInt("Tutorial", 1);
+        EXPECT_TRUE(batch.Commit());
+    }
+    Reopen();
+    EXPECT_FALSE(store->HasKey("Coin"));
+    EXPECT_FALSE(store->HasKey("Level_Health"));
+    EXPECT_EQ(store->GetInt("Tutorial"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, SettingsStoreTest, ::testing::ValuesIn(kBackEnds),
                          [](const ::testing::TestParamInfo<BackEnd>& info) {
                              return std::string(info.param.name);

@@ -60,3 +60,19 @@ TEST(Autopilot, RacesAgainstBotsReproduciblyForASeed) {
     EXPECT_GE(a.botsSpawned, 2);
     EXPECT_EQ(a.ToJson(), race(11).ToJson());
 }
+
+TEST(Autopilot, TheReportSaysWhoWonAsTheScreenDoes) {
+    // The tutorial's win goes home with no result screen; a level's opens one.
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        GameFixture::Options o;
+        o.seed = 1;
+        o.startLevel = level;
+        o.autoplay = true;
+        GameFixture fx(o);
+        const RunReport r = RaceRunner::Run(fx.world(), level, 1, 60LL * 60 * 8);
+        ASSERT_EQ(r.winner, "player") << r.ToJson();
+        EXPECT_EQ(r.outcome, "win") << r.ToJson();
+        EXPECT_GE(r.stars, 1);
+    }
+}

@@ -5,13 +5,12 @@
 using game::CommandLine;
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::Parse({"--headless",    "--seed",     "42",       "--profile",
-                                               "/tmp/p.db",     "--level",    "3",        "--frames",
-                                               "120",           "--seconds",  "9",        "--mute",
-                                               "--autoplay",    "--content",  "/c",       "--screenshot",
-                                               "60:/tmp/a.png", "--windowed", "--record", "/tmp/r.replay"});
+    const CommandLine cl =
+        CommandLine::Parse({"--seed", "42", "--profile", "/tmp/p.db", "--level", "3", "--frames", "120",
+                            "--seconds", "9", "--mute", "--autoplay", "--content", "/c", "--screenshot",
+                            "60:/tmp/a.png", "--windowed", "--record", "/tmp/r.replay"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
-    EXPECT_TRUE(cl.headless && cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
+    EXPECT_TRUE(cl.mute && cl.autoplay && cl.windowed && cl.haveSeed);
     EXPECT_EQ(cl.seed, 42u);
     EXPECT_EQ(cl.profile, "/tmp/p.db");
     EXPECT_EQ(cl.level, 3);
@@ -23,6 +22,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     ASSERT_EQ(cl.screenshots.size(), 1u);
     EXPECT_EQ(cl.screenshots[0].first, 60);
     EXPECT_EQ(cl.screenshots[0].second, "/tmp/a.png");
+    EXPECT_TRUE(CommandLine::Parse({"--headless", "--frames", "5"}).headless);
     EXPECT_TRUE(CommandLine::Parse({"--version"}).showVersion);
     EXPECT_TRUE(CommandLine::Parse({"--help"}).showHelp);
     EXPECT_TRUE(CommandLine::Parse({"--fullscreen"}).fullscreen);
@@ -53,9 +53,24 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--replay", "a.replay", "--record", "b.replay"}, "cannot both"},
         {{"--replay", "a.replay", "--seed", "3"}, "leave out --level, --seed"},
         {{"--replay", "a.replay", "--autoplay"}, "leave out"},
+        // One rule for every number: digits only, nothing around them.
+        {{"--level", " 3"}, "\" 3\""},
+        {{"--level", "+3"}, "\"+3\""},
+        {{"--level", "3 "}, "\"3 \""},
+        {{"--seed", "0x10"}, "\"0x10\""},
+        {{"--seed", "+7"}, "\"+7\""},
+        {{"--frames", "\t60"}, "1 or more"},
+        {{"--frames", "99999999999999999999"}, "1 or more"},
+        {{"--seconds", " 9"}, "from 1 to 86400"},
+        {{"--screenshot", "+5:a.png"}, "FRAME:PATH"},
+        {{"--screenshot", " 5:a.png"}, "FRAME:PATH"},
+        // A screenshot that could never be taken.
+        {{"--headless", "--screenshot", "5:a.png"}, "needs a window"},
+        {{"--frames", "10", "--screenshot", "20:a.png"}, "frame 20 comes after the last frame (--frames 10)"},
     };
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::Parse(c.args);
-        EXPECT_NE(cl.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << cl.error;
+        EXPECT_NE(cl.error.find(c.mentions), std::string::npos)
+            << ::testing::PrintToString(c.args) << ": " << cl.error;
     }
 }

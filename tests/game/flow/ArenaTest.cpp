@@ -4,11 +4,15 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/render/Drawable.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/Goal.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/AIManager.hpp"
@@ -190,6 +194,261 @@ TEST_F(ArenaTest, AGoalReportsEachLivingRiderOnce) {
     bot->isDead = true;
     goal->OnTriggerEnter2D(bot->GetBody()->GetChild(0)->gameObject()->GetComponent<engine::Collider2D>());
     EXPECT_EQ(bot->currentRound, 0);
+}
+
+TEST(ArenaGoals, AGoalMovesOnOnlyTheRidersOfItsOwnRound) {
+    // Riders of one round pass under or over the goal of the round beside theirs at the
+    // same x (rounds lie 20 units apart; their tracks climb and dip). Each rides on its
+    // own bike through the other round's goal x and then to its own goal.
+    struct Case {
+        const char* what;
+        int level;
+        int round;      // the rider's round
+        int otherGoal;  // the round whose goal it passes first
+        bool bot;
+    };
+    const Case cases[] = {
+        {"level 4: the player in round 3 under round 2's goal", 4, 2, 1, false},
+        {"level 9: the player in round 1 over round 2's goal", 9, 0, 1, false},
+        {"level 19: a bot in round 2 under round 1's goal", 19, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture fx;
+        auto& m = *dynamic_cast<ArenaLevelMap*>(
+            GameController::Instance->levelManager->maps[0][static_cast<size_t>(c.level - 1)]);
+        m.canGen = false;
+        m.haveBoss = false;
+        GameController::Instance->SetUp(c.level, false, false);
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        const LevelData& data = GameFixture::Content()->levels.levels[static_cast<size_t>(c.level - 1)];
+        // Both rounds are on the track, as they are once any rider has reached them.
+        for (engine::Transform* round : m.rounds) round->gameObject()->SetActive(true);
+        BikeControllerAbstract* rider = PlayerController::Instance;
+        if (c.bot) {
+            rider = m.bots[0];
+        } else {
+            m.currentRound = c.round;
+        }
+        rider->currentRound = c.round;
+        const float x = m.goalDistances[static_cast<size_t>(c.otherGoal)] - 5.0f;
+        const float y = LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(c.round)], x) -
+                        LevelBuilder::kRoundSpacing * static_cast<float>(c.round);
+        rider->SetPosition({x, y + 0.3f, 0.0f});
+        const float past = m.goalDistances[static_cast<size_t>(c.otherGoal)] + 3.0f;
+        fx.StepUntil([&] { return rider->BodyPosition().x > past || !m.roundChanges.empty(); }, 60 * 10);
+        if (!m.roundChanges.empty()) {
+            ADD_FAILURE() << "moved on from round " << m.roundChanges[0].round + 1 << " at x "
+                          << m.roundChanges[0].position.x;
+            continue;
+        }
+        EXPECT_GT(rider->BodyPosition().x, past);
+        EXPECT_EQ(rider->currentRound, c.round);
+        EXPECT_FALSE(m.isFinished);
+
+        // Its own goal still moves it on, where the goal stands.
+        ASSERT_TRUE(fx.StepUntil([&] { return !m.roundChanges.empty(); }, 60 * 10));
+        EXPECT_EQ(m.roundChanges[0].rider, rider);
+        EXPECT_EQ(m.roundChanges[0].round, c.round);
+        EXPECT_NEAR(m.roundChanges[0].position.x, m.goalDistances[static_cast<size_t>(c.round)], 2.0f);
+        EXPECT_EQ(rider->currentRound, c.round + 1);
+    }
+}
+
+namespace {
+
+// Which round's object a drawable sits under, or -1 for none.
+int RoundOf(const ArenaLevelMap& m, const engine::Drawable* d) {
+    for (const engine::Transform* t = d->transform(); t != nullptr; t = t->parent()) {
+        for (size_t r = 0; r < m.rounds.size(); ++r) {
+            if (m.rounds[r] == t) return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+bool IsUnder(const engine::Drawable* d, const engine::GameObject* root) {
+    for (const engine::Transform* t = d->transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject() == root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ArenaDrawing, OnlyTheRoundInViewAndItsRidersAreDrawn) {
+    GameFixture fx;
+    auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][3]);
+    m.canGen = false;
+    m.haveBoss = false;
+    GameController::Instance->SetUp(4, false, false);
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    PlayerController& p = *PlayerController::Instance;
+    const LevelData& data = GameFixture::Content()->levels.levels[3];
+    // The player rides over the goals of rounds 1 and 2 into round 3; the bots stay behind.
+    for (int r = 0; r < 2; ++r) {
+        const float x = m.goalDistances[static_cast<size_t>(r)] - 4.0f;
+        const float y =
+            LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(r)], x) - 20.0f * static_cast<float>(r);
+        p.SetPosition({x, y + 0.3f, 0.0f});
+        ASSERT_TRUE(fx.StepUntil([&] { return m.currentRound == r + 1; }, 60 * 5));
+    }
+    fx.StepSeconds(2.0);
+    ASSERT_EQ(p.currentRound, 2);
+    engine::RenderSystem& render = fx.world().render();
+    render.BuildFrame();
+    int drawnOfRound3 = 0;
+    for (const engine::Drawable* d : render.drawn()) {
+        if (d == nullptr) continue;
+        const int round = RoundOf(m, d);
+        EXPECT_TRUE(round == -1 || round == 2) << d->gameObject()->name << " of round " << round + 1;
+        if (round == 2) ++drawnOfRound3;
+        for (const BotController* bot : m.bots)
+            EXPECT_FALSE(IsUnder(d, bot->gameObject())) << "a bot of round " << bot->currentRound + 1;
+    }
+    EXPECT_GT(drawnOfRound3, 0);
+}
+
+TEST(ArenaDrawing, TheFinishStaysInViewBehindTheWinBanner) {
+    GameFixture fx;
+    auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][1]);
+    m.canGen = false;
+    m.haveBoss = false;
+    GameController::Instance->SetUp(2, false, false);
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    PlayerController& p = *PlayerController::Instance;
+    const LevelData& data = GameFixture::Content()->levels.levels[1];
+    for (int r = 0; r < 2; ++r) {
+        const float x = m.goalDistances[static_cast<size_t>(r)] - 4.0f;
+        const float y =
+            LevelBuilder::SurfaceY(data.rounds[static_cast<size_t>(r)], x) - 20.0f * static_cast<float>(r);
+        p.SetPosition({x, y + 0.3f, 0.0f});
+        ASSERT_TRUE(fx.StepUntil([&] { return p.currentRound == r + 1; }, 60 * 5));
+    }
+    ASSERT_TRUE(m.isFinished);
+    const float goal = m.goalDistances[1];
+    for (int i = 0; i < 10 && !GameController::Instance->isLevelDone; ++i) {
+        fx.StepSeconds(0.2);
+        EXPECT_GT(p.BodyPosition().x, goal - 2.0f);
+        EXPECT_LT(p.BodyPosition().y, -10.0f);  // still on the last round's track
+        EXPECT_GT(CameraFlow::Instance->transform()->position().x, goal - 10.0f);
+        EXPECT_EQ(CameraFlow::Instance->round, 1);
+    }
+}
+
+namespace {
+
+// What the player sees of one bot: who it is and what it looks like.
+struct Rider {
+    std::string name;
+    engine::Color color;
+    int level;
+    bool boss;
+    std::vector<const engine::Sprite*> look;
+    bool operator==(const Rider&) const = default;
+};
+
+// Level 4 on the autopilot with seed 5, its frames timed `frames`, until the boss is
+// on the track; every bot that raced, in spawn order.
+std::vector<Rider> WhoRaces(const std::vector<float>& frames) {
+    GameFixture::Options o;
+    o.seed = 5;
+    o.startLevel = 4;
+    o.autoplay = true;
+    GameFixture fx(o);
+    ArenaLevelMap* m = nullptr;
+    for (int i = 0; i < 60 * 60 * 4 && (m == nullptr || m->boss == nullptr); ++i) {
+        fx.scene().Frame(frames[static_cast<size_t>(i) % frames.size()]);
+        m = dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+    }
+    std::vector<Rider> riders;
+    if (m == nullptr) return riders;
+    for (const BotController* bot : m->bots) {
+        Rider r{bot->info.name, bot->info.color, bot->level, bot->isBoss, {}};
+        for (const engine::SpriteRenderer* part : bot->bodyParts) r.look.push_back(part->sprite);
+        r.look.push_back(bot->bikeSR->sprite);
+        riders.push_back(std::move(r));
+    }
+    return riders;
+}
+
+}  // namespace
+
+TEST(ArenaRoster, TheSeedDecidesWhoRacesWhateverTheFrameTimes) {
+    // Steady frames as headless runs take them, and a window's uneven ones.
+    const std::vector<Rider> steady = WhoRaces({1.0f / 60.0f});
+    const std::vector<Rider> window =
+        WhoRaces({1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 1.0f / 90.0f, 0.021f});
+    ASSERT_GE(steady.size(), 3u);
+    ASSERT_TRUE(steady.back().boss);
+    ASSERT_TRUE(window.back().boss);
+    const size_t n = std::min(steady.size(), window.size()) - 1;
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(steady[i] == window[i]) << steady[i].name << " / " << window[i].name;
+    }
+    EXPECT_TRUE(steady.back() == window.back()) << steady.back().name << " / " << window.back().name;
+    // And no two of them share a name.
+    for (size_t i = 0; i < steady.size(); ++i) {
+        for (size_t j = i + 1; j < steady.size(); ++j) EXPECT_NE(steady[i].name, steady[j].name);
+    }
+}
+
+TEST(ArenaRoster, BotsOfOneRaceNeverShareAName) {
+    // A long race's worth of bots: the first group and refills after every kill.
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        GameFixture::Options o;
+        o.seed = seed;
+        GameFixture fx(o);
+        auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->maps[0][7]);
+        m.totalBot = 12;
+        m.totalFirstBot = 4;
+        m.haveBoss = true;
+        GameController::Instance->SetUp(8, false, false);
+        ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        PlayerController& p = *PlayerController::Instance;
+        p.SetPosition({30.0f, 3.0f, 0.0f});
+        for (int kill = 0; kill < 8 && !m.isFinished; ++kill) {
+            for (BotController* bot : m.bots) {
+                if (!bot->isDead) {
+                    bot->Dead();
+                    break;
+                }
+            }
+            fx.StepSeconds(4.0);
+            p.SetPosition({30.0f, 3.0f, 0.0f});
+        }
+        EXPECT_GE(m.bots.size(), 8u);
+        for (size_t i = 0; i < m.bots.size(); ++i) {
+            for (size_t j = i + 1; j < m.bots.size(); ++j) {
+                if (m.bots[i] != m.bots[j]) EXPECT_NE(m.bots[i]->info.name, m.bots[j]->info.name);
+            }
+        }
+    }
+}
+
+TEST(ArenaDrawing, ThePlayerIsDrawnOverEveryBot) {
+    GameFixture fx;
+    GameController::Instance->SetUp(3, false, false);  // two bots beside the player
+    ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+    const auto& m = *dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+    engine::RenderSystem& render = fx.world().render();
+    render.BuildFrame();
+    int firstOfPlayer = -1;
+    int lastOfBot = -1;
+    int i = 0;
+    for (const engine::Drawable* d : render.drawn()) {
+        if (d != nullptr && IsUnder(d, PlayerController::Instance->gameObject()) && firstOfPlayer < 0)
+            firstOfPlayer = i;
+        for (const BotController* bot : m.bots) {
+            if (d != nullptr && IsUnder(d, bot->gameObject())) lastOfBot = i;
+        }
+        ++i;
+    }
+    ASSERT_GE(firstOfPlayer, 0);
+    ASSERT_GE(lastOfBot, 0);  // a bot is in view at the start
+    EXPECT_GT(firstOfPlayer, lastOfBot);
 }
 
 TEST_F(ArenaTest, BotsCrossingAGoalMoveToTheirNextRound) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/MasterControl.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
@@ -111,6 +112,48 @@ TEST_F(GameControllerTest, UnlockingTheNextLevelKeepsItsStars) {
     gc().FinishLevel(kOneStar);
     EXPECT_EQ(PrefInfo::GetLevelStats(4), "21");
     EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(), 5);  // level 3 had no stars yet: a first completion
+}
+
+namespace {
+// Counts the profile's commits, and fails the chosen one as a crash or a full disk would.
+class CommitCountingStore : public engine::MemorySettingsStore {
+public:
+    int commits = 0;
+    int failAt = 0;
+
+protected:
+    bool ApplyChanges(std::span<const Change> changes, bool isErasingAll) override {
+        if (++commits == failAt) return false;
+        return MemorySettingsStore::ApplyChanges(changes, isErasingAll);
+    }
+};
+}  // namespace
+
+TEST_F(GameControllerTest, AWinIsSavedWholeOrNotAtAll) {
+    Start(3);
+    for (int failAt = 0; failAt <= 3; ++failAt) {
+        SCOPED_TRACE("the profile refuses commit " + std::to_string(failAt));
+        CommitCountingStore profile;
+        profile.SetInt("TotalUnlockedLevel", 3);
+        profile.SetString("Stats_4", "20");
+        profile.commits = 0;
+        profile.failAt = failAt;
+        profile.Publish();
+        gc().isLevelDone = false;
+        gc().FinishLevel(kThreeStars);
+        profile.Unpublish();
+
+        const bool isOld = profile.GetInt("TotalUnlockedLevel") == 3 && !profile.HasKey("Stats_3") &&
+                           profile.GetString("Stats_4") == "20";
+        const bool isNew = profile.GetInt("TotalUnlockedLevel") == 4 &&
+                           profile.GetString("Stats_3") == "31" && profile.GetString("Stats_4") == "21";
+        EXPECT_TRUE(isOld || isNew) << "unlocked " << profile.GetInt("TotalUnlockedLevel") << ", Stats_3 "
+                                    << profile.GetString("Stats_3") << ", Stats_4 "
+                                    << profile.GetString("Stats_4");
+        EXPECT_EQ(isNew, failAt != 1);
+        EXPECT_EQ(profile.commits, 1);  // one event, one commit
+        EXPECT_EQ(GameUI::Instance->result, GameUI::Result::Won);
+    }
 }
 
 TEST(GameControllerFlow, TheRatePromptComesAfterLevelFourOnly) {

@@ -54,11 +54,11 @@ engine::Result<LevelData> Parse(const std::string& text,
 
 }  // namespace
 
-TEST(LevelObjectRegistry, TheShippedGameKnowsItsSceneryByName) {
+TEST(LevelObjectRegistry, TheShippedGameKnowsItsObjectsByName) {
     const auto names = LevelObjectRegistry::Standard().names();
     const std::vector<std::string_view> expected = {
-        "rock",  "bush", "tree",    "cactus", "sign",         "flag",      "crate",       "lamp",
-        "fence", "pine", "crystal", "skull",  "weaponPickup", "gasPickup", "healthPickup"};
+        "rock",  "bush", "tree",    "cactus", "sign",   "flag",         "crate",     "lamp",
+        "fence", "pine", "crystal", "skull",  "sentry", "weaponPickup", "gasPickup", "healthPickup"};
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
 

@@ -107,3 +107,59 @@ TEST_F(CoinsTest, BoosterStockKeysAreMadeOnceAtFirstStart) {
     BoosterManager::EnsureStockKeys();
     EXPECT_EQ(boosters->Get(2), 5);
 }
+
+namespace {
+// A profile whose writes can be made to fail, as a full disk would.
+class FlakyStore : public engine::MemorySettingsStore {
+public:
+    bool isFailing = false;
+
+protected:
+    bool ApplyChanges(std::span<const Change> changes, bool isErasingAll) override {
+        return !isFailing && MemorySettingsStore::ApplyChanges(changes, isErasingAll);
+    }
+};
+}  // namespace
+
+TEST(CoinPurchases, BuyingAndEarningChangeTheBalanceOnlyTogetherWithWhatTheyPayFor) {
+    FlakyStore store;
+    store.Publish();
+    store.SetInt("Coin", 250);
+    engine::Scene scene;
+    CoinManager* coins = nullptr;
+    BoosterManager* boosters = nullptr;
+    {
+        auto scope = scene.Build();
+        engine::GameObject* managers = scene.CreateObject("Managers");
+        coins = managers->AddComponent<CoinManager>();
+        boosters = managers->AddComponent<BoosterManager>();
+    }
+    scene.Frame(0.0f);
+    const auto buyShield = [&] { boosters->OnBuyBooster(BoosterType::Shield); };
+
+    EXPECT_TRUE(coins->Buy(200, buyShield));
+    EXPECT_EQ(coins->GetCoin(), 50);
+    EXPECT_EQ(store.GetInt("Coin"), 50);
+    EXPECT_EQ(boosters->Get(1), 1);
+
+    // Short of coins: nothing is bought, nothing is written.
+    EXPECT_FALSE(coins->Buy(200, buyShield));
+    EXPECT_EQ(coins->GetCoin(), 50);
+    EXPECT_EQ(boosters->Get(1), 1);
+
+    // The profile refuses the write: neither the coins nor the item move.
+    store.SetInt("Coin", 500);
+    coins->UpdateCoin(500);
+    store.isFailing = true;
+    EXPECT_FALSE(coins->Buy(200, buyShield));
+    EXPECT_FALSE(coins->Earn(150, [&] { store.SetInt("GetBonusGiftLevel4", 1); }));
+    EXPECT_EQ(coins->GetCoin(), 500);
+    store.isFailing = false;
+    EXPECT_EQ(store.GetInt("Coin"), 500);
+    EXPECT_EQ(boosters->Get(1), 1);
+    EXPECT_FALSE(store.HasKey("GetBonusGiftLevel4"));
+
+    EXPECT_TRUE(coins->Earn(150, [&] { store.SetInt("GetBonusGiftLevel4", 1); }));
+    EXPECT_EQ(coins->GetCoin(), 650);
+    EXPECT_EQ(store.GetInt("GetBonusGiftLevel4"), 1);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/store/MemorySettingsStore.hpp"
 #include "game/profile/PrefInfo.hpp"
 
@@ -110,4 +114,64 @@ TEST_F(PrefInfoTest, StarDigitOfARecord) {
     EXPECT_TRUE(PrefInfo::IsUnlockedRecord("21"));
     EXPECT_FALSE(PrefInfo::IsUnlockedRecord("20"));
     EXPECT_FALSE(PrefInfo::IsUnlockedRecord("2"));
+}
+
+TEST_F(PrefInfoTest, StoredValuesOutOfRangeReadAsTheNearestBoundAndAreReported) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::function<int()> read;
+        int expected;
+        const char* reportedKey;  // nullptr: nothing to report
+    };
+    const Case cases[] = {
+        {"negative coins", [this] { store.SetInt("Coin", -50); }, [] { return PrefInfo::GetCoin(); }, 0,
+         "Coin"},
+        {"coins past the bound", [this] { store.SetInt("Coin", 2147483647); },
+         [] { return PrefInfo::GetCoin(); }, PrefInfo::kMaxCoin, "Coin"},
+        {"huge unlocked count", [this] { store.SetInt("TotalUnlockedLevel", 2147483647); },
+         [] { return PrefInfo::GetTotalUnlockedLevel(); }, PrefInfo::kMaxUnlockedLevel, "TotalUnlockedLevel"},
+        {"no level unlocked", [this] { store.SetInt("TotalUnlockedLevel", -3); },
+         [] { return PrefInfo::GetTotalUnlockedLevel(); }, 1, "TotalUnlockedLevel"},
+        {"stars 95", [this] { store.SetString("Stats_2", "95"); },
+         [] { return PrefInfo::StarsOf(PrefInfo::GetLevelStats(2)); }, 3, "Stats_2"},
+        {"stars 41", [this] { store.SetString("Stats_2", "41"); },
+         [] { return PrefInfo::StarsOf(PrefInfo::GetLevelStats(2)); }, 3, "Stats_2"},
+        {"negative upgrade level", [this] { store.SetInt("Level_Speed", -7); },
+         [] { return PrefInfo::GetLevel("Speed", 0); }, 0, "Level_Speed"},
+        {"huge upgrade level", [this] { store.SetInt("Level_Health", 99999999); },
+         [] { return PrefInfo::GetLevel("Health", 0); }, PrefInfo::kMaxUpgradeLevel, "Level_Health"},
+        {"negative worn piece", [this] { store.SetInt("SelectedEquipment_Bike", -1); },
+         [] { return PrefInfo::GetSelectedEquipment(EquipmentType::Bike); }, 0, "SelectedEquipment_Bike"},
+        {"negative booster stock", [this] { store.SetInt("Booster1", -4); }, [] { return 0; }, 0, "Booster1"},
+        {"values in range", [this] { store.SetInt("Coin", 120); }, [] { return PrefInfo::GetCoin(); }, 120,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.DeleteAll();
+        c.store();
+        EXPECT_EQ(c.read(), c.expected);
+        const std::vector<std::string> problems = PrefInfo::CheckStoredValues(24);
+        if (c.reportedKey == nullptr) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_NE(problems[0].find(c.reportedKey), std::string::npos) << problems[0];
+        }
+    }
+}
+
+TEST_F(PrefInfoTest, AWinOnAHugeUnlockedCountDoesNotOverflow) {
+    store.SetInt("TotalUnlockedLevel", 2147483647);
+    EXPECT_TRUE(PrefInfo::SaveLevelWon(5, 1));
+    EXPECT_GT(store.GetInt("TotalUnlockedLevel"), 0);
+    EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(), PrefInfo::kMaxUnlockedLevel);
+    EXPECT_EQ(PrefInfo::GetLevelStats(5), "11");
+
+    store.SetInt("Coin", PrefInfo::kMaxCoin - 10);
+    PrefInfo::AddCoin(2147483647);
+    EXPECT_EQ(PrefInfo::GetCoin(), PrefInfo::kMaxCoin);
+    PrefInfo::AddCoin(-2147483647);
+    EXPECT_EQ(PrefInfo::GetCoin(), 0);
 }
