@@ -1,10 +1,13 @@
 // Races every shipped level headless with the autopilot over several seeds and
-// prints a table. Exits non-zero when a level could be finished by nobody in any
-// seed, when a bot got stuck where the rescue found no ground, or when a rider
-// changed round anywhere but at its own round's goal.
+// prints a table: who won, the player's deaths, the bots taken out (kills, and in how
+// many seeds there were any) and, below each level, the weapon kinds used with their
+// shots and killing blows. Exits non-zero when every seed of a level ran out of time
+// (nobody finished and nobody died), when a bot got stuck where the rescue found no
+// ground, or when a rider changed round anywhere but at its own round's goal.
 //
 //   levelcheck [--seeds N] [--levels A-B] [--content DIR]
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,10 @@ struct Row {
     std::string firstStray;
     double raceTime = 0.0;
     int64_t frames = 0;
+    int kills = 0;
+    int seedsWithKills = 0;
+    std::array<int, game::kWeaponKindCount> weaponUses{};
+    std::array<int, game::kWeaponKindCount> weaponKills{};
 };
 
 game::RunReport RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed) {
@@ -75,8 +82,8 @@ int main(int argc, char** argv) {
     const int total = static_cast<int>(content->levels.levels.size());
     if (last < 0 || last > total) last = total;
 
-    std::printf("%-6s %-18s %6s %6s %6s %6s %8s %8s %10s %8s\n", "level", "name", "player", "bots", "died",
-                "none", "rescued", "stranded", "mean time", "frames");
+    std::printf("%-6s %-18s %6s %6s %6s %6s %6s %7s %8s %8s %10s %8s\n", "level", "name", "player", "bots",
+                "died", "none", "kills", "k-seeds", "rescued", "stranded", "mean time", "frames");
     std::vector<Row> rows;
     bool failed = false;
     for (int level = first; level <= last; ++level) {
@@ -100,26 +107,41 @@ int main(int argc, char** argv) {
             row.strayRoundChanges += r.strayRoundChanges;
             row.raceTime += r.raceTime;
             row.frames += r.frames;
+            row.kills += r.kills;
+            if (r.kills > 0) ++row.seedsWithKills;
+            for (size_t k = 0; k < row.weaponUses.size(); ++k) {
+                row.weaponUses[k] += r.weaponUses[k];
+                row.weaponKills[k] += r.weaponKills[k];
+            }
         }
         const std::string& name = content->levels.levels[static_cast<size_t>(level - 1)].name;
-        std::printf("%-6d %-18s %6d %6d %6d %6d %8d %8d %9.1fs %8lld\n", level, name.c_str(), row.playerWins,
-                    row.botWins, row.deaths, row.timeouts, row.rescues, row.failedRescues,
-                    row.raceTime / seeds, static_cast<long long>(row.frames));
+        std::printf("%-6d %-18s %6d %6d %6d %6d %6d %7d %8d %8d %9.1fs %8lld\n", level, name.c_str(),
+                    row.playerWins, row.botWins, row.deaths, row.timeouts, row.kills, row.seedsWithKills,
+                    row.rescues, row.failedRescues, row.raceTime / seeds, static_cast<long long>(row.frames));
+        // The kinds used, as "name shots/kills".
+        std::string used;
+        for (size_t k = 0; k < row.weaponUses.size(); ++k) {
+            if (row.weaponUses[k] == 0 && row.weaponKills[k] == 0) continue;
+            used += (used.empty() ? "" : ", ") + std::string(game::kWeaponNames[k]) + " " +
+                    std::to_string(row.weaponUses[k]) + "/" + std::to_string(row.weaponKills[k]);
+        }
+        std::printf("       weapons (shots/kills): %s\n", used.empty() ? "none" : used.c_str());
         if (row.strayRoundChanges > 0) {
             std::printf("       %d round changes away from the rider's own goal; %s\n", row.strayRoundChanges,
                         row.firstStray.c_str());
         }
-        // Nobody finishing means the track cannot be ridden; a bot that found no ground
+        // Every seed running out of time means nobody could finish nor fell in the fight:
+        // the track cannot be ridden (alone on it, EveryLevel rides each track to its
+        // end); a bot that found no ground
         // to be moved to means a hole the rescue cannot get out of; a round changed
         // away from its goal means a goal that reaches into another round.
-        if (row.playerWins + row.botWins == 0 || row.failedRescues > 0 || row.strayRoundChanges > 0)
-            failed = true;
+        if (row.timeouts == seeds || row.failedRescues > 0 || row.strayRoundChanges > 0) failed = true;
         rows.push_back(row);
     }
     if (failed) {
         std::printf(
-            "levelcheck: some levels cannot be finished, strand a bot or change rounds away from "
-            "their goals\n");
+            "levelcheck: some levels run out of time in every seed, strand a bot or change rounds away "
+            "from their goals\n");
     }
     return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/app/GameWorld.hpp"
+#include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelBuilder.hpp"
@@ -17,6 +18,8 @@ namespace game {
 RaceRunner::RaceRunner(GameWorld& world, int level, uint64_t seed) : world_(world) {
     report_.level = level;
     report_.seed = seed;
+    // What the weapons do is counted from this race on.
+    if (WeaponManager* weapons = WeaponManager::Instance) weapons->tally = {};
 }
 
 void RaceRunner::Frame() {
@@ -99,6 +102,10 @@ void RaceRunner::CheckRoundChanges(const ArenaLevelMap& arena) {
 RunReport RaceRunner::Report() const {
     RunReport r = report_;
     r.frames = frames_;
+    if (const WeaponManager* weapons = WeaponManager::Instance) {
+        r.weaponUses = weapons->tally.uses;
+        r.weaponKills = weapons->tally.kills;
+    }
     return r;
 }
 

@@ -13,6 +13,16 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
+// {"SubmachineGun":12,...}: only the kinds with a count.
+std::string ByKind(const std::array<int, kWeaponKindCount>& counts) {
+    std::string out = "{";
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
+        if (out.size() > 1) out += ',';
+        out += Quote(std::string(kWeaponNames[i])) + ":" + std::to_string(counts[i]);
+    }
+    return out + "}";
+}
 }  // namespace
 
 std::string RunReport::ToJson() const {
@@ -24,7 +34,8 @@ std::string RunReport::ToJson() const {
            ",\"kills\":" + std::to_string(kills) + ",\"stars\":" + std::to_string(stars) +
            ",\"botsSpawned\":" + std::to_string(botsSpawned) + ",\"rescues\":" + std::to_string(rescues) +
            ",\"failedRescues\":" + std::to_string(failedRescues) +
-           ",\"strayRoundChanges\":" + std::to_string(strayRoundChanges) + "}";
+           ",\"strayRoundChanges\":" + std::to_string(strayRoundChanges) +
+           ",\"weaponUses\":" + ByKind(weaponUses) + ",\"weaponKills\":" + ByKind(weaponKills) + "}";
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "game/combat/Weapon.hpp"
 
 namespace game {
 
@@ -25,6 +28,9 @@ struct RunReport {
     // rider of another round), and the first of them in words.
     int strayRoundChanges = 0;
     std::string firstStrayRoundChange;
+    // By `Weapon` kind, every rider's: shots fired and cuts landed, and killing blows.
+    std::array<int, kWeaponKindCount> weaponUses{};
+    std::array<int, kWeaponKindCount> weaponKills{};
 
     std::string ToJson() const;
 };

@@ -30,6 +30,7 @@ void BulletAbstract::Init() {
 void BulletAbstract::SetUp(float damage) {
     Init();
     baseDamage = damage;
+    firedBy = -1;
     Active();
     // A stuck or burst projectile left the simulation; every flight starts as a free body.
     if (rb != nullptr) {

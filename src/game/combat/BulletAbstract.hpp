@@ -40,6 +40,8 @@ public:
     // Seconds of flight before a projectile that met nothing is put away (the arrow's
     // and dart's life, the mine's fuse), from the kind's tuning.
     float lifetime = 5.0f;
+    // The `Weapon` kind that fired it, for the weapons' tally; -1 when no weapon did.
+    int firedBy = -1;
 
     virtual void SetUp(float damage);
     // Only entries count, not staying: each contact is judged once.

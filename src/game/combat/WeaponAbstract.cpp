@@ -70,6 +70,7 @@ void WeaponAbstract::SetUp(BikeControllerAbstract* rider, engine::HingeJoint2D* 
     timeOutTimer = manager != nullptr ? (weaponType == 1 ? manager->secondaryTime : manager->primaryTime)
                                       : (weaponType == 1 ? 10.0f : 7.0f);
     isUsingUI = target == "Enemy";
+    if (manager != nullptr) ++WeaponManager::Instance->tally.mounts[static_cast<size_t>(type)];
     // A call left from an earlier mount of this pooled weapon must not arm this one early.
     CancelInvoke("DelayActive");
     Invoke("DelayActive", kMountDelay, [this] { DelayActive(); });
@@ -137,7 +138,16 @@ void WeaponAbstract::StepMelee(float dt, const engine::Transform& at) {
         meleeTimer = baseDamage != 0.0f ? 0.2f : delay;
         hit = true;
     }
-    if (hit) OnMeleeHit();
+    if (!hit) return;
+    if (WeaponManager* manager = WeaponManager::Instance) ++manager->tally.uses[static_cast<size_t>(type)];
+    OnMeleeHit();
+}
+
+void WeaponAbstract::Trigger() {
+    const bool ready = canUse;
+    Use();
+    if (ready && !canUse && WeaponManager::Instance != nullptr)
+        ++WeaponManager::Instance->tally.uses[static_cast<size_t>(type)];
 }
 
 void WeaponAbstract::Dispose() {
@@ -217,6 +227,7 @@ BulletAbstract* WeaponAbstract::Launch(BulletType kind, float damage, float powe
     BulletAbstract* bullet = bullets->Get(kind);
     if (bullet == nullptr) return nullptr;
     bullet->SetUp(damage);
+    bullet->firedBy = static_cast<int>(type);
     const Vector3 d = GetDirection();
     const Vector3 from = tip != nullptr ? tip->position() : transform()->position();
     bullet->Launch(from, {d.x * power, d.y * power, 0.0f}, target);

@@ -77,6 +77,8 @@ public:
     virtual void SetUp(BikeControllerAbstract* rider, engine::HingeJoint2D* holderJoint,
                        const std::string& targetTag);
     virtual void Use() = 0;
+    // Pulls the trigger (Use), counting a shot in the manager's tally when one went off.
+    void Trigger();
     // Drops the weapon: off the holder, solid, tossed up and tumbling.
     virtual void Dispose();
     // The per-frame step: expiry, cool-down, the held angle and the tip's touch.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "game/combat/BulletAbstract.hpp"
 #include "game/combat/WeaponAbstract.hpp"
 
 namespace game {
@@ -65,6 +66,14 @@ void WeaponManager::ClearAll() {
             return true;
         });
     }
+}
+
+void WeaponManager::CountKill(const engine::Component* sender) {
+    int kind = -1;
+    if (const auto* weapon = dynamic_cast<const WeaponAbstract*>(sender))
+        kind = static_cast<int>(weapon->type);
+    if (const auto* bullet = dynamic_cast<const BulletAbstract*>(sender)) kind = bullet->firedBy;
+    if (kind >= 0 && kind < kWeaponKindCount) ++tally.kills[static_cast<size_t>(kind)];
 }
 
 int WeaponManager::PoolSize(int type) const {

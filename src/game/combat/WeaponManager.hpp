@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,15 @@
 namespace game {
 
 class WeaponAbstract;
+
+// What the weapons did, by kind (`Weapon` value): how often one was mounted, used (a shot
+// fired or a cut landed) and dealt a killing blow. Output only, for the level checker and
+// the tests: nothing in the race reads it back.
+struct WeaponTally {
+    std::array<int, kWeaponKindCount> mounts{};
+    std::array<int, kWeaponKindCount> uses{};
+    std::array<int, kWeaponKindCount> kills{};
+};
 
 // Hands out weapons by kind and hides them again at round and level ends. Each kind is
 // a pool of `poolSize` weapons made before the first frame; one hidden by ClearUnuse or
@@ -31,6 +41,7 @@ public:
     float primaryTime = 7.0f;     // lifetime of a weapon in slot 0
     float secondaryTime = 10.0f;  // and in slot 1
     int poolSize = 3;
+    WeaponTally tally;
 
     void Awake() override { Publish(); }
     // Before the first frame and outside any build, so every weapon wakes (and takes its
@@ -51,6 +62,10 @@ public:
     // How many weapons of `type` exist, and how many are out (mounted or lying dropped).
     int PoolSize(int type) const;
     int InUse(int type) const;
+
+    // Counts a killing blow dealt by `sender` (a weapon, or a projectile a weapon fired);
+    // anything else (a trap, a sentry, a burn) is not a weapon's.
+    void CountKill(const engine::Component* sender);
 
 private:
     bool isInitialised_ = false;

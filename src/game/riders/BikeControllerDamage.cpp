@@ -106,7 +106,10 @@ void BikeControllerAbstract::OnDamaged(engine::Component* sender, engine::GameOb
     OnTakingDamage();
     OnTakingDamage(sender);
     PlayEffectAt(1, obj != nullptr ? obj->transform().position() : BodyPosition());
-    if (currentHealth < 1.0f) Dead();
+    if (currentHealth < 1.0f) {
+        if (!isDead && WeaponManager::Instance != nullptr) WeaponManager::Instance->CountKill(sender);
+        Dead();
+    }
 }
 
 void BikeControllerAbstract::Burn(float damage) {
@@ -286,13 +289,13 @@ bool BikeControllerAbstract::IsWeaponReady(int slot) const {
 void BikeControllerAbstract::UsePrimaryWeapon() {
     if (!canPress[3] || slowRatio == 0.0f) return;
     isUsingPrimaryWeapon = true;
-    if (weapons[0] != nullptr) weapons[0]->Use();
+    if (weapons[0] != nullptr) weapons[0]->Trigger();
 }
 
 void BikeControllerAbstract::UseSecondaryWeapon() {
     if (!canPress[6] || slowRatio == 0.0f) return;
     isUsingSecondaryWeapon = true;
-    if (weapons[1] != nullptr) weapons[1]->Use();
+    if (weapons[1] != nullptr) weapons[1]->Trigger();
 }
 
 void BikeControllerAbstract::DisposePrimaryWeapon() {
