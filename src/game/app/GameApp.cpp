@@ -37,6 +37,7 @@
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
+#include "game/riders/Autopilot.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "platform/EventLogAnalytics.hpp"
 #include "platform/GamepadVibration.hpp"
@@ -476,7 +477,8 @@ int GameApp::Main(const std::vector<std::string>& args) {
     GameWorld::Options options;
     options.seed = seed;
     options.startLevel = cl.level;
-    options.autoplay = cl.autoplay;
+    // A playback of an autopilot run has the autopilot watch (see Autopilot::isWatchOnly).
+    options.autoplay = cl.autoplay || (replay && replay->autoplay);
     options.debugKeys = cl.debugKeys;
     options.isHeadless = cl.headless;
     options.analytics = analytics.get();
@@ -484,6 +486,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     int code = 0;
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
+        if (replay && world.autopilot() != nullptr) world.autopilot()->isWatchOnly = true;
         if (HudPainter* hud = world.hud()) hud->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
         // Explosions rumble the pad the player rides with; headless runs shake nothing.
         std::unique_ptr<platform::GamepadVibration> vibration;

@@ -89,16 +89,16 @@ engine::Sequence Sentry::DoShot() {
         co_await engine::NextFrame();
     }
     if (audio != nullptr && IsSfxOn()) audio->PlayOneShot(burnSFX, 1.0f);
-    float beamLeft = beamTime;
+    beamLeft_ = beamTime;
     ++beams_;
     if (collider != nullptr) collider->SetActive(true);
     if (lr != nullptr) lr->SetEnabled(true);
     if (glowLR != nullptr) glowLR->SetEnabled(true);
     bool isFirst = true;
-    while (beamLeft > 0.0f) {
+    while (beamLeft_ > 0.0f) {
         Burn(isFirst);
         isFirst = false;
-        beamLeft -= engine::Component::time().fixedDeltaTime;
+        beamLeft_ -= engine::Component::time().fixedDeltaTime;
         co_await engine::NextFixedStep();
     }
     beams_ = std::max(0, beams_ - 1);

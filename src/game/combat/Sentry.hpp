@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -80,6 +81,25 @@ public:
     void Use();
 
     [[nodiscard]] bool isBeaming() const { return beams_ > 0; }
+    // Seconds until a beam burns: 0 while one does, the charge left while the glow grows,
+    // else the rest before the next charge and the charge itself.
+    [[nodiscard]] float TimeToBeam() const {
+        if (isBeaming()) return 0.0f;
+        if (chargeTimer > 0.0f) return chargeTimer;
+        return std::max(time, 0.0f) + chargeTime;
+    }
+    // Seconds the beam burning now has left; 0 while none does.
+    [[nodiscard]] float BeamTimeLeft() const { return isBeaming() ? std::max(beamLeft_, 0.0f) : 0.0f; }
+    // Whether a beam burns at some moment from `from` to `to` seconds from now, if the
+    // turret keeps its beat (charge, beam, rest) from here on.
+    [[nodiscard]] bool BeamsBetween(float from, float to) const {
+        const float period = chargeTime + beamTime + delay;
+        float start = isBeaming() ? -(beamTime - BeamTimeLeft()) : TimeToBeam();
+        for (; start <= to; start += period) {
+            if (start + beamTime >= from) return true;
+        }
+        return false;
+    }
     // How far the beam reaches this step (its drawn length).
     [[nodiscard]] float beamReach() const { return reach_; }
 
@@ -96,6 +116,7 @@ private:
     engine::PhysicsWorld* physics_ = nullptr;
     int beams_ = 0;  // shots beaming now (a Use during a shot adds one)
     float reach_ = 0.0f;
+    float beamLeft_ = 0.0f;
     float flicker_ = 0.0f;
 };
 

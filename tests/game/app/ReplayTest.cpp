@@ -13,6 +13,7 @@
 #include "game/app/Replay.hpp"
 #include "game/app/ReplayPlayer.hpp"
 #include "game/app/ReplayRecorder.hpp"
+#include "game/riders/Autopilot.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "support/GameFixture.hpp"
 
@@ -83,7 +84,8 @@ struct Playback {
 };
 
 Playback Play(const Replay& replay) {
-    GameFixture fx(Start(false, &replay));
+    GameFixture fx(Start(replay.autoplay, &replay));
+    if (Autopilot* autopilot = fx.world().autopilot()) autopilot->isWatchOnly = true;
     if (HudPainter* hud = fx.world().hud()) hud->pauseOnFocusLoss = !replay.autoplay;
     ReplayPlayer player(fx.world(), replay);
     RaceRunner runner(fx.world(), replay.level, replay.seed);
@@ -230,7 +232,7 @@ TEST(Replay, SaveAndLoadGiveTheSameFileBack) {
     EXPECT_NE(AutopilotReplay().Save(dir.File("no/such/folder/r.replay")), "");
 }
 
-TEST(ReplayPlayback, AnAutopilotRacePlaysBackWithoutTheAutopilotToTheSameStates) {
+TEST(ReplayPlayback, AnAutopilotRacePlaysBackWithTheAutopilotOnlyWatchingToTheSameStates) {
     const Replay& recorded = AutopilotReplay();
     ASSERT_EQ(recorded.frames, 600);
     ASSERT_EQ(recorded.digests.size(), 10u);
