@@ -4,7 +4,10 @@
 Each level is described below as chapters of rounds built from pieces (flat runs,
 slopes, steps to jump, pits to clear, kicker ramps, bumps). The script turns them
 into ground outlines and writes content/levels/*.json; the files are committed and
-the game reads only them. Re-run after editing a layout:
+the game reads only them. Each level also gets its armoury (ARMOURY below): weapon, gas
+and health pickups along every round from level 1, and sentry turrets from the second
+chapter, the weapon kinds growing in number chapter by chapter. Re-run after editing a
+layout:
 
     python3 tools/levelgen.py            # writes content/levels
     python3 tools/levelgen.py --check    # fails when the files differ from the layouts
@@ -130,9 +133,156 @@ def build_round(layout, chapter, rng):
     return rnd
 
 
-def level(name, chapter, tuning, rounds, seed):
+# Per chapter: the weapon kinds its pickups hand out (with weights), the spacing of the
+# pickups along a round (units), and the share of flat runs long enough for a turret
+# that get one. Every fourth or so pickup is gas and every sixth health instead.
+ARMOURY = {
+    1: dict(kinds={"SubmachineGun": 3, "Crossbow": 2, "Saw": 1}, spacing=(18, 26), sentry=0.0),
+    2: dict(kinds={"SubmachineGun": 2, "Crossbow": 2, "Saw": 1, "Knife": 1, "RocketLauncher": 2,
+                   "MineLauncher": 1}, spacing=(17, 24), sentry=0.12),
+    3: dict(kinds={"SubmachineGun": 2, "Crossbow": 1, "Knife": 1, "RocketLauncher": 2, "MineLauncher": 1,
+                   "FrostGun": 2, "PoisonGun": 2, "LaserLightGun": 1}, spacing=(16, 23), sentry=0.16),
+    4: dict(kinds={"SubmachineGun": 1, "Saw": 1, "RocketLauncher": 2, "MineLauncher": 1, "FrostGun": 1,
+                   "PoisonGun": 1, "LaserLightGun": 2, "FlameThrower": 2, "LaserGun": 1}, spacing=(15, 22),
+            sentry=0.2),
+    5: dict(kinds={"Crossbow": 1, "Knife": 1, "RocketLauncher": 2, "MineLauncher": 1, "FrostGun": 1,
+                   "PoisonGun": 1, "LaserLightGun": 1, "FlameThrower": 2, "LaserGun": 2, "MLG": 1},
+            spacing=(14, 21), sentry=0.24),
+    6: dict(kinds={"SubmachineGun": 1, "Crossbow": 1, "Saw": 1, "Knife": 1, "RocketLauncher": 1,
+                   "MineLauncher": 1, "FrostGun": 1, "PoisonGun": 1, "LaserLightGun": 1, "FlameThrower": 1,
+                   "LaserGun": 1, "MLG": 1}, spacing=(14, 20), sentry=0.28),
+}
+
+# Objects that are only looks: a pickup may stand beside them.
+SCENERY_KINDS = {k for kinds in SCENERY.values() for k in kinds}
+
+
+def ground_at(points, x):
+    """The height of the polyline at x, and how much it rises over the next and last unit."""
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return None
+
+
+def level_ground(points, x, half):
+    """The height at x when the ground is level from x - half to x + half, else None."""
+    ys = [ground_at(points, x + d) for d in (-half, -half / 2, 0.0, half / 2, half)]
+    if any(y is None for y in ys) or max(ys) - min(ys) > 0.05:
+        return None
+    return ys[2]
+
+
+SENTRY_HEIGHT = 0.55  # the turret's barrel above its foot
+
+
+def beam_reach(points, x, height, sign, longest=6.0):
+    """How far a level beam at `height` from x (sign: +1 ahead, -1 back) goes before ground."""
+    d = 0.1
+    while d <= longest:
+        y = ground_at(points, x + sign * d)
+        if y is None:
+            return None
+        if y >= height:
+            return d
+        d += 0.1
+    return None
+
+
+def sentry_site(points, objects, x, goal, longest=4.0):
+    """The first place from x on where a turret's beam meets ground a little way off:
+    (x, y, angle), or None."""
+    busy = [o["x"] for o in objects if o["type"] not in SCENERY_KINDS]
+    while x < goal - 10.0:
+        y = level_ground(points, x, 0.8)
+        if y is not None and not any(abs(x - b) < 4.0 for b in busy):
+            for facing, sign in ((0, 1.0), (180, -1.0)):
+                reach = beam_reach(points, x, y + SENTRY_HEIGHT, sign)
+                if reach is not None and 1.0 <= reach <= longest:
+                    return x, y, facing
+        x += 1.0
+    return None
+
+
+def arm_round(rnd, chapter, rng, first_round, want_sentry=False):
+    """Adds pickups and turrets to a finished round, clear of its track objects; with
+    want_sentry the first site for a turret gets one. Returns how many turrets it placed."""
+    plan = ARMOURY[chapter]
+    points = rnd["ground"][0]["points"]
+    objects = rnd.setdefault("objects", [])
+    busy = [o["x"] for o in objects if o["type"] not in SCENERY_KINDS]
+    goal = rnd["goal"]
+    kinds = list(plan["kinds"])
+    weights = [plan["kinds"][k] for k in kinds]
+    placed = []
+    x = 14.0 if first_round else 8.0
+    count = 0
+    while x < goal - 8.0:
+        y = level_ground(points, x, 1.0)
+        if y is None or any(abs(x - b) < 3.5 for b in busy):
+            x += 1.0  # look a little further on for level, empty ground
+            continue
+        count += 1
+        if count % 6 == 0:
+            placed.append({"type": "healthPickup", "x": round(x, 2), "y": round(y + 0.9, 2)})
+        elif count % 4 == 0:
+            placed.append({"type": "gasPickup", "x": round(x, 2), "y": round(y + 0.9, 2)})
+        else:
+            kind = rng.choices(kinds, weights=weights)[0]
+            placed.append({"type": "weaponPickup", "x": round(x, 2), "y": round(y + 0.9, 2), "weapon": kind})
+        busy.append(x)
+        x += rng.uniform(*plan["spacing"])
+    # Turrets a few units short of a rise, firing at it, or a few units past a fall, firing
+    # back up at it: the ground stops the beam there, so a rider crosses it between two
+    # shots. Each keeps its own beat.
+    if plan["sentry"] > 0.0:
+        x = 20.0
+        while x < goal - 10.0:
+            y = level_ground(points, x, 0.8)
+            if y is None or any(abs(x - b) < 4.0 for b in busy):
+                x += 1.0
+                continue
+            angle = None
+            for facing, sign in ((0, 1.0), (180, -1.0)):
+                reach = beam_reach(points, x, y + SENTRY_HEIGHT, sign)
+                if reach is not None and 1.0 <= reach <= 2.2:
+                    angle = facing
+            if angle is None:
+                x += 1.0
+                continue
+            # One look per rise or fall, so the share is of sites, not of units of track.
+            if want_sentry or rng.random() < plan["sentry"] * 2.5:
+                want_sentry = False
+                placed.append({"type": "sentry", "x": round(x, 2), "y": round(y, 2), "angle": angle,
+                               "time": round(rng.uniform(0.0, 3.0), 1)})
+                busy.append(x)
+                x += 25.0
+            else:
+                x += 8.0
+    objects.extend(placed)
+    return sum(1 for o in placed if o["type"] == "sentry")
+
+
+def level(name, chapter, tuning, rounds, seed, armed=True):
     rng = random.Random(seed)
     built = [build_round(r, chapter, rng) for r in rounds]
+    # The armoury draws from its own generator, so the ground and the track's other
+    # objects stay as they are laid out.
+    armoury = random.Random(seed * 31 + 7)
+    sentries = 0
+    for i, rnd in enumerate(built):
+        if armed:
+            # From the second chapter on, every level has at least one turret.
+            last = i == len(built) - 1
+            sentries += arm_round(rnd, chapter, armoury, i == 0, want_sentry=chapter >= 2 and last and sentries == 0)
+    if armed and chapter >= 2 and sentries == 0:
+        # None was drawn, and the last round had no place for one: the first place anywhere.
+        for rnd in built:
+            site = sentry_site(rnd["ground"][0]["points"], rnd["objects"], 20.0, rnd["goal"])
+            if site is not None:
+                rnd["objects"].append({"type": "sentry", "x": round(site[0], 2), "y": round(site[1], 2),
+                                       "angle": site[2], "time": 1.0})
+                break
     if tuning.get("timeRequire") is None:
         # A target a good run beats: the whole distance at a little under top speed.
         tuning["timeRequire"] = int(sum(r["goal"] + 5 for r in built) / 2.6 + 10)
@@ -252,7 +402,7 @@ def tutorial():
                                      botLevelMin=0, botLevelMax=0), [
         [("flat", 24), ("step", 0.6), ("flat", 14), ("up", 10, 1.5), ("flat", 10), ("down", 10, 1.5),
          ("flat", 14), ("pit", 1.1), ("flat", 20)],
-    ], 7)
+    ], 7, armed=False)
 
 
 def all_levels():

@@ -1,7 +1,8 @@
 # Runs the headless race the README shows and fails unless the README's example JSON
 # line (wrapped over indented lines) is exactly what PROGRAM prints for it.
 file(READ ${README} text)
-string(REGEX MATCH "\n    \\{\"level\":[^}]*\\}" example "${text}")
+# The line goes on over lines indented one more space, up to its last brace.
+string(REGEX MATCH "\n    \\{\"level\":([^\n]|\n     )*\\}" example "${text}")
 if(example STREQUAL "")
   message(FATAL_ERROR "no example JSON line in ${README}")
 endif()

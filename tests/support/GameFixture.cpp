@@ -5,6 +5,11 @@
 #include <cstdlib>
 
 #include "game/app/ContentLoader.hpp"
+#include "game/combat/Sentry.hpp"
+#include "game/combat/WeaponTrigger.hpp"
+#include "game/flow/GameController.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/LevelMap.hpp"
 
 namespace testing_support {
 
@@ -41,6 +46,15 @@ bool GameFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
 bool GameFixture::HasEvent(const std::string& name) const {
     const auto& events = game_.analytics().events;
     return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+void GameFixture::ClearArmoury() {
+    const game::LevelMap* map = game::GameController::Instance->levelManager->selectedLevelMap;
+    if (map == nullptr) return;
+    for (game::WeaponTrigger* pickup : map->gameObject()->GetComponentsInChildren<game::WeaponTrigger>())
+        pickup->gameObject()->SetActive(false);
+    for (game::Sentry* sentry : map->gameObject()->GetComponentsInChildren<game::Sentry>())
+        sentry->gameObject()->SetActive(false);
 }
 
 }  // namespace testing_support

@@ -36,6 +36,9 @@ public:
     // Steps until `done` holds or `maxFrames` pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 60 * 120);
     bool HasEvent(const std::string& name) const;
+    // Takes the pickups and sentry turrets off the selected level's track, for tests of
+    // something else that a rider picking up a weapon or riding into a beam would upset.
+    void ClearArmoury();
 
 private:
     game::HeadlessGame game_;

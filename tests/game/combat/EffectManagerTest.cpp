@@ -51,6 +51,7 @@ protected:
     void StartRace() {
         GameController::Instance->SetUp(1, false, false);
         ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        fx.ClearArmoury();
     }
     PlayerController& player() { return *PlayerController::Instance; }
     GameWorld& world() { return fx.world(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -155,14 +157,22 @@ TEST(LevelObjectRegistry, ShippedSceneryStandsWhereItsLevelPutsItWithItsDrawing)
         for (size_t r = 0; r < level.rounds.size(); ++r) {
             engine::GameObject* round = scene.Find(level.name + "/Round " + std::to_string(r + 1));
             ASSERT_NE(round, nullptr);
+            // The scenery, in file order; pickups and turrets are built by their own types.
+            std::vector<const LevelData::Object*> scenery;
+            for (const LevelData::Object& o : level.rounds[r].objects) {
+                if (o.def.type() == typeid(Scenery::Def)) scenery.push_back(&o);
+            }
             std::vector<engine::GameObject*> built;
             for (engine::Transform* child : round->transform().children()) {
-                if (LevelObjectRegistry::Standard().Has(child->gameObject()->name))
-                    built.push_back(child->gameObject());
+                const std::string& name = child->gameObject()->name;
+                const bool isScenery =
+                    std::any_of(scenery.begin(), scenery.end(),
+                                [&](const LevelData::Object* o) { return o->type == name; });
+                if (isScenery) built.push_back(child->gameObject());
             }
-            ASSERT_EQ(built.size(), level.rounds[r].objects.size());
+            ASSERT_EQ(built.size(), scenery.size());
             for (size_t i = 0; i < built.size(); ++i) {
-                const LevelData::Object& o = level.rounds[r].objects[i];
+                const LevelData::Object& o = *scenery[i];
                 const auto& def = std::any_cast<const Scenery::Def&>(o.def);
                 const engine::Transform& t = built[i]->transform();
                 EXPECT_EQ(built[i]->name, o.type);

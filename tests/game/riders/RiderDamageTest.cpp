@@ -72,6 +72,7 @@ protected:
     void SetUp() override {
         GameController::Instance->SetUp(1, false, false);
         ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isActive; }, 60 * 8));
+        fx.ClearArmoury();
         ASSERT_TRUE(fx.StepUntil([] { return PlayerController::Instance->isGround; }, 60));
     }
     PlayerController& p() { return *PlayerController::Instance; }
