@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 
+#include <array>
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody) {
         return;
     }
     // Mapped corner by corner, so rotation and non-uniform scale of the object come through.
-    const std::vector<Vector2> corners = {
+    const std::array<Vector2, 4> corners = {
         toBody.Apply(offset + Vector2{-h.x, -h.y}), toBody.Apply(offset + Vector2{h.x, -h.y}),
         toBody.Apply(offset + Vector2{h.x, h.y}), toBody.Apply(offset + Vector2{-h.x, h.y})};
     const Vector2 scale = toBody.Scale();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Affine2.hpp"
@@ -75,8 +76,10 @@ protected:
     // Logs a line naming this collider's object.
     void Warn(const char* what) const;
     // A convex polygon from body-space points (any winding, at most 8 after welding);
-    // false, building nothing, when they enclose no area.
-    static bool MakePolygon(const std::vector<Vector2>& points, float radius, b2PolygonShape& out);
+    // false, building nothing, when they enclose no area. It works in a buffer the
+    // collider keeps, so a rebuild (a trigger switched, a pooled object shown again)
+    // allocates nothing once the collider has been built.
+    bool MakePolygon(std::span<const Vector2> points, float radius, b2PolygonShape& out);
 
 private:
     friend class PhysicsWorld;
@@ -98,6 +101,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* staticBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
+    std::vector<Vector2> hull_;  // MakePolygon's buffer
     TransformWatch watch_;
     Affine2 toBody_;
     b2Body* buildBody_ = nullptr;
