@@ -8,7 +8,7 @@
 #include "game/app/SkinCatalogue.hpp"
 #include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/ProjectileTuning.hpp"
-#include "game/flow/Config.hpp"
+#include "game/riders/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
 namespace game {
