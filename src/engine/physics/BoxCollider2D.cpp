@@ -1,10 +1,9 @@
 #include "engine/physics/BoxCollider2D.hpp"
 
-#include <array>
-
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -22,7 +21,7 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody) {
     const Vector2 scale = toBody.Scale();
     const float rounding = std::max(edgeRadius, 0.0f) * std::max(std::fabs(scale.x), std::fabs(scale.y));
     b2PolygonShape shape;
-    if (!MakePolygon(corners, b2_polygonRadius + rounding, shape)) {
+    if (!MakePolygon(corners.data(), corners.size(), b2_polygonRadius + rounding, shape)) {
         Warn("BoxCollider2D is too small to build");
         return;
     }

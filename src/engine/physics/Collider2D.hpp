@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/core/Affine2.hpp"
@@ -76,12 +75,14 @@ protected:
     // Logs a line naming this collider's object.
     void Warn(const char* what) const;
     // A convex polygon from body-space points (any winding, at most 8 after welding);
-    // false, building nothing, when they enclose no area. It works in a buffer the
-    // collider keeps, so a rebuild (a trigger switched, a pooled object shown again)
-    // allocates nothing once the collider has been built.
-    bool MakePolygon(std::span<const Vector2> points, float radius, b2PolygonShape& out);
+    // false, building nothing, when they enclose no area.
+    // Works in a buffer the collider keeps, so a collider switched off and on again (a
+    // pooled projectile's every shot) builds without allocating.
+    bool MakePolygon(const Vector2* points, size_t count, float radius, b2PolygonShape& out);
 
 private:
+    std::vector<Vector2> polygonScratch_;
+
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
@@ -101,7 +102,6 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* staticBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
-    std::vector<Vector2> hull_;  // MakePolygon's buffer
     TransformWatch watch_;
     Affine2 toBody_;
     b2Body* buildBody_ = nullptr;

@@ -9,11 +9,9 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/combat/Sentry.hpp"
-#include "game/flow/ArenaLevelMap.hpp"
-#include "game/flow/GameController.hpp"
-#include "game/flow/LevelManager.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
+#include "game/riders/RaceHost.hpp"
 
 namespace game {
 
@@ -67,13 +65,12 @@ bool Autopilot::WantsJump() {
 }
 
 bool Autopilot::TargetBetween(float nearX, float farX) const {
-    const auto* arena =
-        dynamic_cast<const ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
-    if (arena == nullptr) return false;
+    const RaceHost* race = RaceHost::Instance;
+    if (race == nullptr) return false;
     const float lo = std::min(nearX, farX);
     const float hi = std::max(nearX, farX);
     const engine::Vector3 me = player->BodyPosition();
-    for (const BotController* bot : arena->bots) {
+    for (const BotController* bot : race->Bots()) {
         if (bot->isDead || !bot->isActive || bot->currentRound != player->currentRound) continue;
         const engine::Vector3 at = bot->BodyPosition();
         const float dx = at.x - me.x;
@@ -83,19 +80,15 @@ bool Autopilot::TargetBetween(float nearX, float farX) const {
 }
 
 void Autopilot::FindSentries() {
-    const auto* arena =
-        dynamic_cast<const ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
-    const int round = player->currentRound;
+    const RaceHost* race = RaceHost::Instance;
+    const engine::Transform* root = race != nullptr ? race->RoundRoot(player->currentRound) : nullptr;
     const uint64_t version = scene().hierarchyVersion();
-    if (arena == sentriesOf_ && round == sentriesRound_ && version == sentriesVersion_) return;
-    sentriesOf_ = arena;
-    sentriesRound_ = round;
+    if (root == sentriesOf_ && version == sentriesVersion_) return;
+    sentriesOf_ = root;
     sentriesVersion_ = version;
     sentries_.clear();
     goingFor_ = nullptr;
-    if (arena == nullptr || round < 0 || round >= static_cast<int>(arena->rounds.size())) return;
-    arena->rounds[static_cast<size_t>(round)]->gameObject()->GetComponentsInChildren<Sentry>(sentries_,
-                                                                                             false);
+    if (root != nullptr) root->gameObject()->GetComponentsInChildren<Sentry>(sentries_, false);
 }
 
 bool Autopilot::MustWaitForSentry() {

@@ -8,11 +8,11 @@
 
 namespace engine {
 class Input;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
-class LevelMap;
 class PlayerController;
 class Sentry;
 
@@ -60,8 +60,7 @@ private:
     bool braking_ = false;
     // The sentries of the round the player rides, found again when the scene changes.
     std::vector<Sentry*> sentries_;
-    const LevelMap* sentriesOf_ = nullptr;
-    int sentriesRound_ = -1;
+    const engine::Transform* sentriesOf_ = nullptr;
     uint64_t sentriesVersion_ = 0;
     // The sentry it set off past from a standstill: no more waiting for that one.
     const Sentry* goingFor_ = nullptr;
