@@ -16,6 +16,9 @@
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/combat/Bow.hpp"
+#include "game/combat/EffectAbstract.hpp"
+#include "game/combat/EffectBuilder.hpp"
+#include "game/combat/EffectManager.hpp"
 #include "game/combat/FlameThrower.hpp"
 #include "game/combat/FrostGun.hpp"
 #include "game/combat/Hook.hpp"
@@ -129,6 +132,21 @@ engine::LineRenderer* Beam(GameObject* on, float width, engine::Color color, int
     return lr;
 }
 
+// A gun's own muzzle flash, from the effect pool's fire-flash template, at the muzzle and
+// facing the way the gun fires; nullptr when the content has no such template.
+EffectAbstract* MuzzleFlash(engine::Scene& scene, GameObject* root, Vector2 tip, const GameContent& content,
+                            const engine::SpriteLibrary& art) {
+    const auto& templates = content.effectPool.templates;
+    if (templates.size() <= static_cast<size_t>(EffectManager::kFireFlash)) return nullptr;
+    const engine::Template make =
+        EffectBuilder::Make(templates[static_cast<size_t>(EffectManager::kFireFlash)], content.effects, &art);
+    GameObject* flash = make(scene, &root->transform());
+    if (flash == nullptr) return nullptr;
+    flash->transform().SetLocalPose({tip.x, tip.y, 0.0f}, tip.x < 0.0f ? 180.0f : 0.0f);
+    flash->SetActive(false);
+    return flash->GetComponent<EffectAbstract>();
+}
+
 // The component of one kind, with its own parts built below `root`.
 WeaponAbstract* AddKind(engine::Scene& scene, GameObject* root, Weapon kind, const WeaponKindTuning& t,
                         const GameContent& content, const engine::SpriteLibrary& art) {
@@ -147,6 +165,7 @@ WeaponAbstract* AddKind(engine::Scene& scene, GameObject* root, Weapon kind, con
             gun = light;
         }
         gun->power = t.power;
+        gun->fireEffect = MuzzleFlash(scene, root, shape.tip, content, art);
         gun->shots = t.shots;
         gun->spacing = t.spacing;
         gun->angleMin = t.angleMin;
@@ -169,12 +188,14 @@ WeaponAbstract* AddKind(engine::Scene& scene, GameObject* root, Weapon kind, con
         SingleShotGun* gun = kind == Weapon::MLG ? static_cast<SingleShotGun*>(root->AddComponent<MLG>())
                                                  : root->AddComponent<RocketLaucher>();
         gun->power = t.power;
+        gun->fireEffect = MuzzleFlash(scene, root, shape.tip, content, art);
         gun->shootSFX = Clip(content, kind == Weapon::MLG ? "heavyShot" : "rocketLaunch");
         return gun;
     }
     case Weapon::FrostGun: {
         auto* frost = root->AddComponent<FrostGun>();
         frost->power = t.power;
+        frost->fireEffect = MuzzleFlash(scene, root, shape.tip, content, art);
         frost->launchSFXs = Clips(content, "frostLaunch");
         return frost;
     }
