@@ -134,8 +134,9 @@ def build_round(layout, chapter, rng):
 
 
 # Per chapter: the weapon kinds its pickups hand out (with weights), the spacing of the
-# pickups along a round (units), and the share of flat runs long enough for a turret
-# that get one. Every fourth or so pickup is gas and every sixth health instead.
+# pickups along a round (units), and the share of the places fit for a turret that get
+# one. Along a round the second pickup is gas and the third health, then every fourth is
+# gas and every sixth health; the rest hand out weapons.
 ARMOURY = {
     1: dict(kinds={"SubmachineGun": 3, "Crossbow": 2, "Saw": 1}, spacing=(18, 26), sentry=0.0),
     2: dict(kinds={"SubmachineGun": 2, "Crossbow": 2, "Saw": 1, "Knife": 1, "RocketLauncher": 2,
@@ -223,9 +224,9 @@ def arm_round(rnd, chapter, rng, first_round, want_sentry=False):
             x += 1.0  # look a little further on for level, empty ground
             continue
         count += 1
-        if count % 6 == 0:
+        if count % 6 == 3:
             placed.append({"type": "healthPickup", "x": round(x, 2), "y": round(y + 0.9, 2)})
-        elif count % 4 == 0:
+        elif count % 4 == 2:
             placed.append({"type": "gasPickup", "x": round(x, 2), "y": round(y + 0.9, 2)})
         else:
             kind = rng.choices(kinds, weights=weights)[0]

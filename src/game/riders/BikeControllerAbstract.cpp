@@ -142,7 +142,13 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
     for (engine::HingeJoint2D* joint : attachedParts) {
         if (joint != nullptr) joint->SetEnabled(true);
     }
-    weapons = {nullptr, nullptr};
+    // Set up again while it holds weapons (a test's rider, a bot sent out anew before the
+    // level put its weapons away), it puts them away: left mounted they would hang on its
+    // holders, on a carrier that no longer knows them, and never go back to their pool.
+    for (WeaponAbstract*& held : weapons) {
+        if (held != nullptr && !held->isDead) held->Deactive();
+        held = nullptr;
+    }
     PrepareSkin();
     StopAllSequences();
 }

@@ -349,7 +349,8 @@ struct Rider {
 };
 
 // Level 4 on the autopilot with seed 5, its frames timed `frames`, until the boss is
-// on the track; every bot that raced, in spawn order.
+// on the track; every bot that raced, in spawn order. Its pickups and turrets are taken
+// off and the player is kept alive: who races is the question, not who wins the fight.
 std::vector<Rider> WhoRaces(const std::vector<float>& frames) {
     GameFixture::Options o;
     o.seed = 5;
@@ -359,7 +360,10 @@ std::vector<Rider> WhoRaces(const std::vector<float>& frames) {
     ArenaLevelMap* m = nullptr;
     for (int i = 0; i < 60 * 60 * 4 && (m == nullptr || m->boss == nullptr); ++i) {
         fx.scene().Frame(frames[static_cast<size_t>(i) % frames.size()]);
-        m = dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+        auto* now = dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
+        if (now != nullptr && now != m) fx.ClearArmoury();
+        m = now;
+        if (PlayerController* player = PlayerController::Instance) player->currentHealth = player->maxHealth;
     }
     std::vector<Rider> riders;
     if (m == nullptr) return riders;
