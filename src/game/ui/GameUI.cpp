@@ -317,6 +317,7 @@ void GameUI::UpdateMark() {
         marker->UpdatePosition(view, halfWidth, at, d, rider->currentRound,
                                Distance(at.x, playerPos.x, rider->currentRound), player->currentRound);
     }
+    if (!marks.empty()) PlayerMarker::Spread(marks.data(), static_cast<int>(marks.size()));
     if (progressBar != nullptr && !riders.empty() && d > 0.0f)
         progressBar->SetFillAmount(riders.front()->BodyPosition().x / d);
 }

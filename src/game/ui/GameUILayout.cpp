@@ -144,16 +144,21 @@ void BuildProgress(GameUI& ui, UIFactory& f, GameObject* root, GameObject* indic
         marker->topMarkImg = f.MakeImage(m, "Dot", Color::White());
         marker->topMarkImg->SetShape(Image::Shape::Ellipse).SetOutline(3.0f, t.ink);
         marker->icon = marker->topMarkImg;
-        // The indicator at the screen's edge for a rider out of view.
+        // The indicator at the screen's edge for a rider out of view: a dark card with
+        // the rider's colour on its arrow and name.
         GameObject* below = f.MakeRect(indicators, "OffScreen" + std::to_string(i))->gameObject();
-        RectTransform::Of(below)->SetAnchors({0, 0}, {0, 0}).SetPivot({0, 0.5f}).SetSizeDelta({190, 76});
+        RectTransform::Of(below)->SetAnchors({0, 0}, {0, 0}).SetPivot({0, 0.5f}).SetSizeDelta({200, 76});
         marker->belowObj = below;
-        marker->belowMarkImg = f.MakeImage(below, "Back", Color::White());
-        marker->belowMarkImg->SetRounded(18).SetOutline(3.0f, t.ink);
-        marker->arrowText = Text(f, below, "Arrow", "<", 40, {6, 8}, {30, 60});
-        marker->playerName = Text(f, below, "Name", "", 22, {36, 4}, {148, 34});
+        Image* back = f.MakeImage(below, "Back", t.panelOpaque.WithAlpha(0.88f));
+        back->SetRounded(18).SetOutline(3.0f, t.ink);
+        marker->belowMarkImg = f.MakeImage(below, "Stripe", Color::White());
+        marker->belowMarkImg->SetRounded(14);
+        RT(marker->belowMarkImg)->Place({5, 5}, {36, 66});
+        marker->arrowText = Text(f, below, "Arrow", "<", 40, {5, 8}, {36, 60}, TextAlign::Center, t.ink);
+        marker->arrowText->SetOutline(0.0f, t.ink);
+        marker->playerName = Text(f, below, "Name", "", 24, {46, 4}, {148, 34});
         marker->playerName->SetAutoSize(14);
-        marker->distanceText = Text(f, below, "Distance", "", 26, {36, 36}, {148, 36});
+        marker->distanceText = Text(f, below, "Distance", "", 28, {46, 36}, {148, 36});
         below->SetActive(false);
         m->SetActive(false);
         ui.marks.push_back(marker);

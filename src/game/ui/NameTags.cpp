@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/riders/BotController.hpp"
+#include "game/ui/PlayerMarker.hpp"
 
 namespace game {
 
@@ -63,6 +64,8 @@ void NameTags::Refresh(const std::vector<BikeControllerAbstract*>& riders) {
             if (const auto* group = bot->GetComponent<engine::RenderGroup>();
                 group != nullptr && !group->IsShown())
                 continue;
+            // A bot out of view has its indicator at the screen's edge instead.
+            if (bot->marker != nullptr && bot->marker->indicatorSide() != 0) continue;
             const Vector2 body = bot->GetBody()->RenderMatrix().Translation();
             const Vector2 v = camera->WorldToViewport(body + Vector2{0.0f, 2.3f});
             if (v.x < -0.05f || v.x > 1.05f || v.y < -0.1f || v.y > 1.3f)

@@ -1,6 +1,7 @@
 #include "game/ui/PlayerMarker.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -23,7 +24,8 @@ constexpr engine::Color kInk{0.09f, 0.11f, 0.16f, 1.0f};
 void PlayerMarker::SetUp(const PlayerInfo& info) {
     if (playerName != nullptr) playerName->SetPlainText(info.name);
     if (topMarkImg != nullptr) topMarkImg->SetColor(info.color);
-    if (belowMarkImg != nullptr) belowMarkImg->SetColor(info.color.WithAlpha(0.9f));
+    if (belowMarkImg != nullptr) belowMarkImg->SetColor(info.color);
+    if (playerName != nullptr) playerName->SetColor(info.color);
     if (belowObj != nullptr) belowObj->SetActive(false);
     side_ = 0;
     shownDistance_ = -1;
@@ -72,9 +74,40 @@ void PlayerMarker::UpdatePosition(engine::Vector3 cameraPosition, float cameraSi
     // At the rider's height on screen (the view is 16:9), kept clear of the HUD.
     const float halfHeight = cameraSize * 9.0f / 16.0f;
     const float dy = halfHeight > 0.0f ? (currentPosition.y - cameraPosition.y) / halfHeight : 0.0f;
-    const float y = std::clamp(540.0f - dy * 540.0f, kIndicatorTop, kIndicatorBottom);
-    auto* rt = engine::RectTransform::Of(belowObj);
-    rt->SetAnchoredPosition({side < 0 ? 16.0f : -16.0f, std::round(y)});
+    wantedY_ = std::clamp(540.0f - dy * 540.0f, kIndicatorTop, kIndicatorBottom);
+    PlaceIndicator(wantedY_);
+}
+
+void PlayerMarker::PlaceIndicator(float y) {
+    if (belowObj == nullptr || side_ == 0) return;
+    engine::RectTransform::Of(belowObj)->SetAnchoredPosition({side_ < 0 ? 16.0f : -16.0f, std::round(y)});
+}
+
+void PlayerMarker::Spread(PlayerMarker* const* markers, int count) {
+    constexpr int kMax = 16;
+    for (int side : {-1, 1}) {
+        std::array<PlayerMarker*, kMax> column{};
+        int n = 0;
+        for (int i = 0; i < count && n < kMax; ++i) {
+            if (markers[i]->side_ == side) column[static_cast<size_t>(n++)] = markers[i];
+        }
+        if (n < 2) continue;
+        // Top to bottom by where each wants to be, then pushed apart downwards and,
+        // past the bottom, the column moved up again.
+        std::sort(column.begin(), column.begin() + n,
+                  [](const PlayerMarker* a, const PlayerMarker* b) { return a->wantedY_ < b->wantedY_; });
+        std::array<float, kMax> y{};
+        for (int i = 0; i < n; ++i) {
+            const float want = column[static_cast<size_t>(i)]->wantedY_;
+            y[static_cast<size_t>(i)] =
+                i == 0 ? want : std::max(want, y[static_cast<size_t>(i - 1)] + kIndicatorSpacing);
+        }
+        const float over = y[static_cast<size_t>(n - 1)] - kIndicatorBottom;
+        if (over > 0.0f) {
+            for (int i = 0; i < n; ++i) y[static_cast<size_t>(i)] -= over;
+        }
+        for (int i = 0; i < n; ++i) column[static_cast<size_t>(i)]->PlaceIndicator(y[static_cast<size_t>(i)]);
+    }
 }
 
 void PlayerMarker::Active() {

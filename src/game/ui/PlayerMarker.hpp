@@ -52,11 +52,19 @@ public:
     bool IsActive() const;
     // Which edge its indicator is on: -1 left (behind), 1 right (ahead), 0 none.
     int indicatorSide() const { return side_; }
+    // Where on the edge it wants to be (canvas y of its middle), and where it is put.
+    float wantedY() const { return wantedY_; }
+    void PlaceIndicator(float y);
+    // Indicators on one edge never cover one another: each keeps at least this far from
+    // the next, the whole column pushed back inside its bounds.
+    static constexpr float kIndicatorSpacing = 84.0f;
+    static void Spread(PlayerMarker* const* markers, int count);
 
 private:
     bool isPlayer_ = false;
     int side_ = 0;
     int shownDistance_ = -1;
+    float wantedY_ = 0.0f;
 };
 
 }  // namespace game
