@@ -37,11 +37,23 @@ void TouchControls::SetFireShown(int slot, bool shown) {
     if (b != nullptr && b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
 }
 
+void TouchControls::SetCovered(bool covered) {
+    if (covered == isCovered_) return;
+    isCovered_ = covered;
+    // At once: a covering panel must not leave a control held for another frame.
+    Refresh();
+}
+
 void TouchControls::Update() {
-    if (input_ == nullptr || panel == nullptr) return;
+    if (input_ == nullptr) return;
     for (int i = 0; i < input_->pointerCount() && !isTouched_; ++i) {
         if (input_->GetPointer(i).pressedThisFrame) isTouched_ = true;
     }
+    Refresh();
+}
+
+void TouchControls::Refresh() {
+    if (input_ == nullptr || panel == nullptr) return;
     const bool wanted = isTouched_ && !isCovered_ && input_->lastUsedDevice() != engine::InputDevice::Gamepad;
     if (panel->activeSelf() == wanted) return;
     // Hidden, the buttons let go of what they held (see Button::OnDisable).

@@ -36,12 +36,14 @@ public:
     bool isShown() const;
     // A fire button shows only while its slot holds a weapon.
     void SetFireShown(int slot, bool shown);
-    void SetCovered(bool covered) { isCovered_ = covered; }
+    void SetCovered(bool covered);
     // Lets go of every control (a race ending, the HUD hiding).
     void ReleaseAll();
 
 private:
     void Hold(int control, bool held);
+    // Shows or hides the controls as the rules want them now.
+    void Refresh();
 
     engine::Input* input_ = nullptr;
     std::array<engine::VirtualSourceId, kCount> sources_{};
