@@ -118,7 +118,11 @@ void GameUI::SetUp(int levelNumber, int, int) {
     if (CoinManager::Instance != nullptr) CoinManager::Instance->Hide(-1);
     UpdateBooster();
     if (playerName != nullptr) playerName->SetPlainText(PrefInfo::GetName());
-    SetNumber(levelText, "LEVEL %d", levelNumber);
+    if (levelNumber == 0 && levelText != nullptr) {
+        levelText->SetText("TUTORIAL");
+    } else {
+        SetNumber(levelText, "LEVEL %d", levelNumber);
+    }
     if (roundText != nullptr) roundText->SetText("");
     SetBorder(redBorderImg, {0.95f, 0.15f, 0.1f, 0.0f});
     shownHealth_ = shownMaxHealth_ = shownGas_ = shownMaxGas_ = shownCoin_ = -1;
@@ -161,7 +165,12 @@ void GameUI::UpdateTarget(LevelMap* levelMap, bool isFinish) {
         roundLabel =
             "LAP: " + std::to_string(arena->currentRound + 1) + "/" + std::to_string(arena->GetTotalRound());
     }
-    SetNumber(levelText, "LEVEL %d", arena->level);
+    // The tutorial is level 0 and says so.
+    if (arena->level == 0 && levelText != nullptr) {
+        levelText->SetText("TUTORIAL");
+    } else {
+        SetNumber(levelText, "LEVEL %d", arena->level);
+    }
     if (roundText != nullptr) roundText->SetText(roundLabel);
     SetNumber(aliveText, "%d", arena->totalBot - arena->totalKill);
     SetNumber(killText, "%d", arena->totalKill);
