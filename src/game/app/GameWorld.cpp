@@ -92,6 +92,9 @@ void GameWorld::RegisterActions(engine::Input& input) {
         {"MenuRight", "Key:Right,Key:D,Pad:DpadRight,Pad:LeftX>0.5"},
         {"MenuConfirm", "Key:Enter,Key:Space,Pad:A"},
         {"Retry", "Key:R,Pad:Y"},
+        {"BoosterHealth", "Key:1"},
+        {"BoosterShield", "Key:2"},
+        {"BoosterWeapon", "Key:3"},
     });
     // A player's own bindings are kept by action name ("Binding.Jump" = "Key:Space,Pad:A");
     // a stored text that no longer parses leaves that action on its defaults.

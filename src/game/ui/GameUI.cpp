@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Button.hpp"
@@ -62,6 +63,14 @@ void GameUI::Awake() {
     Publish();
     // Headless tools run without a UI; the HUD is then state alone.
     if (scene().GetSystem<engine::UISystem>() != nullptr) GameUILayout::Build(*this);
+}
+
+void GameUI::Start() {
+    // Keys for the boosters, for players without a pointer.
+    if (const auto* input = scene().GetSystem<engine::Input>()) {
+        const char* names[3] = {"BoosterHealth", "BoosterShield", "BoosterWeapon"};
+        for (size_t i = 0; i < 3; ++i) boosterActions_[i] = input->actions().Find(names[i]).index;
+    }
 }
 
 // --- life of the panel ----------------------------------------------------------------------
@@ -134,8 +143,49 @@ void GameUI::SetEarnedCoin(int coin, bool reupdate) {
 }
 
 void GameUI::AddEarnedCoin(int coin) {
+    // The counter counts up to the new total by itself.
     if (GameController::Instance != nullptr) GameController::Instance->currentEarnedCoin += coin;
     earnedCoin += coin;
+}
+
+void GameUI::DropAllCoin() {
+    const int coins =
+        GameController::Instance != nullptr ? GameController::Instance->currentEarnedCoin : earnedCoin;
+    if (coins <= 0) return;
+    SetEarnedCoin(0, true);
+    if (!isDoEffect_ && gameObject()->activeInHierarchy()) StartSequence(DoEffect());
+}
+
+void GameUI::CountCoins() {
+    const int target =
+        GameController::Instance != nullptr ? GameController::Instance->currentEarnedCoin : earnedCoin;
+    if (target == shownCoin_) {
+        coinCountTimer_ = 0.0f;
+        return;
+    }
+    int next = target;
+    if (target > shownCoin_ && shownCoin_ >= 0) {
+        // A coin at a time; a big win counts faster so that it ends within a second.
+        coinCountTimer_ += time().deltaTime;
+        if (coinCountTimer_ < kCoinCountSeconds) return;
+        coinCountTimer_ = 0.0f;
+        next = std::min(target, shownCoin_ + std::max(1, (target - shownCoin_) / 20));
+        if (!isDoEffect_ && gameObject()->activeInHierarchy()) StartSequence(DoEffect());
+    }
+    shownCoin_ = next;
+    SetNumber(coinText, "+%d", next);
+}
+
+engine::Sequence GameUI::DoEffect() {
+    isDoEffect_ = true;
+    float angle = 3.14159265f / 4.0f;
+    while (angle < 3.0f * 3.14159265f / 4.0f) {
+        angle += 3.14159265f / 10.0f;
+        if (coinIconTransform != nullptr) coinIconTransform->SetScale(std::sin(angle) + 0.34f);
+        co_await engine::NextFrame();
+    }
+    if (coinIconTransform != nullptr) coinIconTransform->SetScale(1.0f);
+    isDoEffect_ = false;
 }
 
 void GameUI::ShowResult(int levelNumber, int coin, int totalStars, const std::array<bool, 3>& stars) {
@@ -472,6 +522,15 @@ void GameUI::SelectWeaponBooster(int weaponKind) {
 void GameUI::Update() {
     if (comboTimer > 0.0f) comboTimer -= time().deltaTime;
     RefreshLowHealth();
+    CountCoins();
+    const auto* input = scene().GetSystem<engine::Input>();
+    const PlayerController* player = PlayerController::Instance;
+    if (input != nullptr && player != nullptr && player->isActive && result == Result::None && !IsCovered()) {
+        for (int id = 0; id < 3; ++id) {
+            const engine::ActionId action{boosterActions_[static_cast<size_t>(id)]};
+            if (action.isValid() && input->GetActionDown(action)) UseBooster(id);
+        }
+    }
 }
 
 void GameUI::RefreshLowHealth() {
@@ -513,12 +572,6 @@ void GameUI::LateUpdate() {
     SetShown(comboObj, comboBadge >= 0 && comboShownTime >= 0.0 && now - comboShownTime < kBadgeSeconds);
     SetShown(tutNotiObj, tutorialNoticeShown && now - tutorialNoticeAt < kTutorialNoticeSeconds);
     UpdatePlayerStats();
-    const int coin =
-        GameController::Instance != nullptr ? GameController::Instance->currentEarnedCoin : earnedCoin;
-    if (coin != shownCoin_) {
-        shownCoin_ = coin;
-        SetNumber(coinText, "+%d", coin);
-    }
     for (int slot = 0; slot < 2; ++slot) {
         if (weaponSlots[slot] >= 0 && weaponTimerImage[slot] != nullptr)
             weaponTimerImage[slot]->SetFillAmount(1.0f - weaponTimerFill[slot]);

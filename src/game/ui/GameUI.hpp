@@ -142,6 +142,7 @@ public:
     std::array<engine::GameObject*, 3> amountTagObjs{};
     std::array<engine::Button*, 3> boosterButtons{};
     engine::Button* pauseButton = nullptr;
+    engine::RectTransform* coinIconTransform = nullptr;
     std::vector<engine::RectTransform*> triggerMarkObjs;
     std::vector<PlayerMarker*> marks;
     TouchControls* touchControls = nullptr;
@@ -150,6 +151,7 @@ public:
     engine::GameObject* overRace = nullptr;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -165,6 +167,12 @@ public:
     void SetUp(int levelNumber, int totalRound, int totalBot);
     void SetEarnedCoin(int coin, bool reupdate);
     void AddEarnedCoin(int coin);
+    // The coins of the level are lost (a death that drops them): the counter goes to 0
+    // with a pulse of its icon.
+    void DropAllCoin();
+    // The coins shown: they count up to the level's total a coin at a time.
+    int shownCoin() const { return shownCoin_; }
+    static constexpr float kCoinCountSeconds = 0.05f;
     void ShowResult(int levelNumber, int coin, int totalStars, const std::array<bool, 3>& stars);
     void ShowResultFail(int levelNumber, int coin);
     void UpdateTarget(LevelMap* levelMap, bool isFinish);
@@ -218,7 +226,13 @@ private:
     void RefreshWeaponSlot(int slot);
     void SetBorder(const std::array<engine::Image*, 4>& border, engine::Color color);
 
+    engine::Sequence DoEffect();
+    void CountCoins();
+
     bool isCoveredByScreen_ = false;
+    bool isDoEffect_ = false;
+    float coinCountTimer_ = 0.0f;
+    std::array<int, 3> boosterActions_{-1, -1, -1};
     float weaponLifetime_[2] = {0.0f, 0.0f};
     // Last values written, so an unchanged frame writes no label.
     int shownHealth_ = -1;

@@ -107,7 +107,7 @@ void BuildCounters(GameUI& ui, UIFactory& f, GameObject* root) {
     ui.levelText = Text(f, live, "LevelText", "", 30, {760, 28}, {400, 40});
     ui.roundText = Text(f, live, "RoundText", "", 48, {710, 70}, {500, 64});
     GameObject* card = Card(f, live, "CountersCard", {1360, 30}, {400, 130})->gameObject();
-    Text(f, card, "CoinIcon", "<sprite=0>", 40, {18, 10}, {50, 50});
+    ui.coinIconTransform = RT(Text(f, card, "CoinIcon", "<sprite=0>", 40, {18, 10}, {50, 50}));
     ui.coinText = Text(f, card, "CoinText", "+0", 38, {74, 8}, {300, 54}, TextAlign::Left, t.gold);
     Text(f, card, "KillsLabel", "KILLS", 24, {20, 74}, {90, 40}, TextAlign::Left, t.textDim);
     ui.killText = Text(f, card, "KillText", "0", 34, {110, 70}, {80, 46}, TextAlign::Left);
@@ -203,6 +203,8 @@ void BuildBoosters(GameUI& ui, UIFactory& f, GameObject* root) {
         RT(b)->PlaceAt({0.5f, 1}, {-190.0f + 190.0f * static_cast<float>(id), -24}, {170, 104});
         b->SetCanFocus(false);
         Text(f, b->gameObject(), "Name", kNames[id], 28, {0, 10}, {170, 40});
+        const char* keys[3] = {"1", "2", "3"};
+        Text(f, b->gameObject(), "Key", keys[id], 20, {140, 2}, {26, 26}, TextAlign::Center, t.textDim);
         GameObject* price = f.MakeRect(b->gameObject(), "Price")->gameObject();
         Text(f, price, "Label", "200<sprite=0>", 28, {0, 52}, {170, 40}, TextAlign::Center, t.gold);
         GameObject* amount = f.MakeRect(b->gameObject(), "Amount")->gameObject();

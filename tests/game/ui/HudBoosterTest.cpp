@@ -95,3 +95,19 @@ TEST(HudBoosters, CancellingTheWeaponChoiceKeepsTheStock) {
     EXPECT_FALSE(shop.h.hud().weaponBoosterPanel->activeSelf());
     EXPECT_EQ(BoosterManager::Instance->Get(2), 1);
 }
+
+TEST(HudBoosters, KeysUseTheBoostersAsTheButtonsDo) {
+    Shop shop(200, 0);
+    shop.h.input().InjectKey(engine::Key::Digit1, true);
+    shop.h.fx.Step(1);
+    shop.h.input().InjectKey(engine::Key::Digit1, false);
+    shop.h.fx.Step(1);
+    EXPECT_EQ(CoinManager::Instance->GetCoin(), 0);
+    EXPECT_GT(shop.h.player().currentHealth, 50.0f);
+    BoosterManager::Instance->Set(2, 1);
+    shop.h.input().InjectKey(engine::Key::Digit3, true);
+    shop.h.fx.Step(1);
+    shop.h.input().InjectKey(engine::Key::Digit3, false);
+    shop.h.fx.Step(1);
+    EXPECT_TRUE(shop.h.hud().weaponBoosterPanel->activeSelf());
+}

@@ -62,3 +62,24 @@ TEST(HudButtons, TheCountersSayWhereTheRaceIs) {
     EXPECT_FALSE(h.hud().lowHealthWarning) << "faded out once healed";
     EXPECT_FALSE(h.hud().lowHealthImg[0]->gameObject()->activeSelf());
 }
+
+TEST(HudButtons, CoinsCountUpWithAPulseAndDropAtOnce) {
+    HudFixture h;
+    h.Start(2);
+    game::GameUI& ui = h.hud();
+    h.fx.Step(1);
+    ASSERT_TRUE(h.Shows("+0"));
+    ui.AddEarnedCoin(6);
+    h.fx.Step(4);
+    EXPECT_GT(ui.shownCoin(), 0);
+    EXPECT_LT(ui.shownCoin(), 6) << "a coin at a time";
+    EXPECT_NE(ui.coinIconTransform->scale(), 1.0f) << "the icon pulses";
+    h.fx.StepSeconds(0.5);
+    EXPECT_EQ(ui.shownCoin(), 6);
+    EXPECT_TRUE(h.Shows("+6"));
+    EXPECT_FLOAT_EQ(ui.coinIconTransform->scale(), 1.0f);
+    ui.DropAllCoin();
+    h.fx.Step(1);
+    EXPECT_EQ(game::GameController::Instance->currentEarnedCoin, 0);
+    EXPECT_TRUE(h.Shows("+0"));
+}
