@@ -8,20 +8,15 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
-#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/GameContent.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
-#include "game/riders/BotController.hpp"
-#include "game/riders/CameraFlow.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/SettingPanel.hpp"
@@ -40,7 +35,6 @@ namespace {
 constexpr Color kInk{0.09f, 0.11f, 0.16f, 1.0f};
 constexpr Color kPanel{0.07f, 0.09f, 0.14f, 0.82f};
 constexpr Color kAccent{0.95f, 0.55f, 0.16f, 1.0f};
-constexpr Color kGood{0.3f, 0.8f, 0.35f, 1.0f};
 constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.0f};
 constexpr Color kRed{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr Color kGold{0.98f, 0.8f, 0.2f, 1.0f};

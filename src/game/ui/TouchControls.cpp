@@ -33,7 +33,8 @@ bool TouchControls::isShown() const { return panel != nullptr && panel->activeIn
 
 void TouchControls::SetFireShown(int slot, bool shown) {
     if (slot < 0 || slot > 1) return;
-    engine::Button* b = buttons[static_cast<size_t>(Fire1 + slot)];
+    const int control = Fire1 + slot;
+    engine::Button* b = buttons[static_cast<size_t>(control)];
     if (b != nullptr && b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
 }
 
