@@ -50,6 +50,8 @@ void TouchControls::Update() {
     for (int i = 0; i < input_->pointerCount() && !isTouched_; ++i) {
         if (input_->GetPointer(i).pressedThisFrame) isTouched_ = true;
     }
+    // A press before the race counts too: a player who tapped PLAY rides by touch.
+    if (input_->lastUsedDevice() == engine::InputDevice::Pointer) isTouched_ = true;
     Refresh();
 }
 

@@ -16,8 +16,8 @@ namespace game {
 // weapon slot while a weapon is held. Each is held while a finger (or the mouse) is on
 // it and presses the same named actions as the keys and pads, through the touch sources
 // the bindings name ("touch.throttle"...). They come up at the first press on the screen
-// and go while a pad is in use; a covering panel takes them away, and whatever they held
-// is let go with them.
+// (in the race, or the last thing the player did before it) and go while a pad is in use; a covering panel
+// takes them away, and whatever they held is let go with them.
 class TouchControls : public engine::Component {
 public:
     enum Control { Brake, Duck, Jump, Boost, Fire1, Fire2, kCount };

@@ -61,6 +61,14 @@ TEST(TouchControls, HiddenUntilTheFirstTouchAndThenShown) {
     EXPECT_FALSE(h.Shows("FIRE 2"));
 }
 
+TEST(TouchControls, ATapOnTheHomeScreenBringsThemUpInTheRace) {
+    HudFixture h;
+    ASSERT_TRUE(h.fx.StepUntil([] { return game::Controller::Instance->isHome; }, 60 * 5));
+    h.Tap({960, 200});  // the way a player reaches PLAY
+    h.Start(2);
+    EXPECT_TRUE(h.hud().touchControls->isShown());
+}
+
 TEST(TouchControls, TheFirstTouchOnAControlBringsThemUpAndHoldsIt) {
     HudFixture h;
     h.Start(2);
