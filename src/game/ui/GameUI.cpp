@@ -124,6 +124,8 @@ void GameUI::SetUp(int levelNumber, int, int) {
     ClearWeaponSlot(0);
     ClearWeaponSlot(1);
     SetShown(weaponBoosterPanel, false);
+    SetShown(tutBooster, false);
+    ShowTutorial(-1);
     if (CoinManager::Instance != nullptr) CoinManager::Instance->Hide(-1);
     UpdateBooster();
     if (playerName != nullptr) playerName->SetPlainText(PrefInfo::GetName());
@@ -333,6 +335,25 @@ void GameUI::SetKill() {
     if (comboText != nullptr) comboText->SetText(kBadgeTexts[comboBadge]);
 }
 
+void GameUI::ShowTutorial(int index) {
+    for (size_t i = 0; i < highLightObjs.size(); ++i)
+        SetShown(highLightObjs[i], static_cast<int>(i) == index);
+    SetShown(tutMask, index != -1);
+    // The control being taught is shown to keyboard and pad players too.
+    if (touchControls != nullptr) touchControls->SetTaught(index);
+}
+
+void GameUI::ShowTutorialBooster() {
+    if (BoosterManager::Instance != nullptr) BoosterManager::Instance->OnBuyBooster(BoosterType::Shield);
+    UpdateBooster();
+    SetShown(tutBooster, true);
+}
+
+void GameUI::HideTutorialBooster() {
+    SetShown(tutBooster, false);
+    if (GameController::Instance != nullptr) GameController::Instance->Resume(true);
+}
+
 // --- riders and markers ---------------------------------------------------------------------------
 
 float GameUI::ViewHalfWidth() const {
@@ -480,6 +501,7 @@ void GameUI::UseBooster(int id) {
     PlayerController* player = PlayerController::Instance;
     if (boosters == nullptr || player == nullptr || player->isDead) return;
     engine::Log::Info("USE BOOSTER " + std::to_string(id));
+    if (tutBooster != nullptr && tutBooster->activeSelf()) HideTutorialBooster();
     int n = boosters->Get(id);
     if (n == 0) {
         // None in stock: one is bought on the spot, the coins and the stock written

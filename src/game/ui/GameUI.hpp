@@ -137,6 +137,10 @@ public:
     engine::GameObject* tutNotiObj = nullptr;
     engine::GameObject* comboObj = nullptr;
     engine::GameObject* weaponBoosterPanel = nullptr;
+    engine::GameObject* tutMask = nullptr;
+    engine::GameObject* tutBooster = nullptr;
+    // A ring per touch control, in TouchControls order, lit by a tutorial step.
+    std::vector<engine::GameObject*> highLightObjs;
     std::array<engine::GameObject*, 2> weaponSlotObjs{};
     std::array<engine::GameObject*, 3> priceTagObjs{};
     std::array<engine::GameObject*, 3> amountTagObjs{};
@@ -192,6 +196,11 @@ public:
     void ShowTutNoti();
     void ShowBossWarning();
     void SetKill();
+    // Tutorials: light up one control (-1 none) over a dimmed race; offer a shield booster
+    // and take the hint away (the tutorial waits, paused, for the press).
+    void ShowTutorial(int index);
+    void ShowTutorialBooster();
+    void HideTutorialBooster();
 
     // --- riders and markers ----------------------------------------------------------------
     // Moves every marker; the arena calls it each frame of the race.

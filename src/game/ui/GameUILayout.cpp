@@ -215,6 +215,15 @@ void BuildBoosters(GameUI& ui, UIFactory& f, GameObject* root) {
     }
 }
 
+void BuildTutorialBooster(GameUI& ui, UIFactory& f, GameObject* root) {
+    GameObject* hint = f.MakeRect(root, "TutorialBooster")->gameObject();
+    Image* card = Card(f, hint, "Card", {610, 740}, {700, 100}, 24);
+    card->SetOutline(4.0f, f.theme().gold);
+    Text(f, card->gameObject(), "Text", "Tap SHIELD to use your free booster", 36, {0, 0}, {700, 100});
+    ui.tutBooster = hint;
+    hint->SetActive(false);
+}
+
 void BuildWeaponChoice(GameUI& ui, UIFactory& f, GameObject* root) {
     Image* card = f.MakePanel(root, "WeaponBoosterPanel", true);
     RT(card)->PlaceAt({0.5f, 0.5f}, {0, 0}, {1120, 560});
@@ -313,8 +322,18 @@ void BuildTouchControls(GameUI& ui, UIFactory& f, GameObject* root) {
         {"BRAKE", {160, 910}, r},       {"DUCK", {380, 960}, r},   {"JUMP", {1540, 960}, r},
         {"BOOST", {1760, 910}, r + 10}, {"FIRE", {1600, 730}, fr}, {"FIRE 2", {1780, 690}, fr},
     };
+    // The tutorials' mask dims the race under the controls.
+    Image* mask = f.MakeImage(pad, "TutorialMask", {0.0f, 0.0f, 0.0f, 0.45f});
+    mask->gameObject()->SetActive(false);
+    ui.tutMask = mask->gameObject();
     for (int i = 0; i < TouchControls::kCount; ++i) {
         const Place& p = places[i];
+        Image* ring = f.MakeImage(pad, "HighLight", Color::Clear());
+        ring->SetShape(Image::Shape::Ellipse).SetOutline(10.0f, f.theme().gold);
+        const float rr = p.radius + 14.0f;
+        RT(ring)->Place({p.center.x - rr, p.center.y - rr}, {rr * 2, rr * 2});
+        ring->gameObject()->SetActive(false);
+        ui.highLightObjs.push_back(ring->gameObject());
         engine::Button* b = f.MakeHoldButton(pad, p.label, p.label, p.radius);
         RT(b)->Place({p.center.x - p.radius, p.center.y - p.radius}, {p.radius * 2, p.radius * 2});
         controls->buttons[static_cast<size_t>(i)] = b;
@@ -351,6 +370,7 @@ void GameUILayout::Build(GameUI& ui) {
     BuildOverRace(ui, f, root);  // with the progress bar, whose markers own indicators in it
     BuildBoosters(ui, f, root);
     BuildTouchControls(ui, f, root);
+    BuildTutorialBooster(ui, f, root);
     BuildWeaponChoice(ui, f, root);
 }
 

@@ -45,6 +45,11 @@ void TouchControls::SetCovered(bool covered) {
     Refresh();
 }
 
+void TouchControls::SetTaught(int index) {
+    taught_ = index;
+    Refresh();
+}
+
 void TouchControls::Update() {
     if (input_ == nullptr) return;
     for (int i = 0; i < input_->pointerCount() && !isTouched_; ++i) {
@@ -57,7 +62,9 @@ void TouchControls::Update() {
 
 void TouchControls::Refresh() {
     if (input_ == nullptr || panel == nullptr) return;
-    const bool wanted = isTouched_ && !isCovered_ && input_->lastUsedDevice() != engine::InputDevice::Gamepad;
+    const bool wanted =
+        !isCovered_ &&
+        (taught_ >= 0 || (isTouched_ && input_->lastUsedDevice() != engine::InputDevice::Gamepad));
     if (panel->activeSelf() == wanted) return;
     // Hidden, the buttons let go of what they held (see Button::OnDisable).
     panel->SetActive(wanted);

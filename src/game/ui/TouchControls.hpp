@@ -37,6 +37,8 @@ public:
     // A fire button shows only while its slot holds a weapon.
     void SetFireShown(int slot, bool shown);
     void SetCovered(bool covered);
+    // A tutorial teaching control `index` (-1 none) shows the controls whatever is used.
+    void SetTaught(int index);
     // Lets go of every control (a race ending, the HUD hiding).
     void ReleaseAll();
 
@@ -50,6 +52,7 @@ private:
     std::array<int, kCount> holders_{};
     bool isTouched_ = false;
     bool isCovered_ = false;
+    int taught_ = -1;
 };
 
 }  // namespace game

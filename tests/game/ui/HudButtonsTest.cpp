@@ -3,7 +3,9 @@
 #include "HudFixture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
+#include "game/profile/BoosterManager.hpp"
 #include "game/ui/HudPainter.hpp"
+#include "game/ui/TouchControls.hpp"
 
 namespace {
 
@@ -82,4 +84,38 @@ TEST(HudButtons, CoinsCountUpWithAPulseAndDropAtOnce) {
     h.fx.Step(1);
     EXPECT_EQ(game::GameController::Instance->currentEarnedCoin, 0);
     EXPECT_TRUE(h.Shows("+0"));
+}
+
+TEST(HudButtons, ATutorialLightsUpTheControlItTeaches) {
+    HudFixture h;
+    h.Start(2);
+    game::GameUI& ui = h.hud();
+    ASSERT_EQ(ui.highLightObjs.size(), 6u);
+    EXPECT_FALSE(ui.touchControls->isShown()) << "no touch yet";
+    ui.ShowTutorial(2);
+    h.fx.Step(1);
+    EXPECT_TRUE(ui.touchControls->isShown()) << "shown to learn it, whatever is used";
+    for (size_t i = 0; i < ui.highLightObjs.size(); ++i)
+        EXPECT_EQ(ui.highLightObjs[i]->activeSelf(), i == 2) << i;
+    EXPECT_TRUE(ui.tutMask->activeSelf());
+    ui.ShowTutorial(-1);
+    h.fx.Step(1);
+    EXPECT_FALSE(ui.tutMask->activeSelf());
+    EXPECT_FALSE(ui.touchControls->isShown());
+}
+
+TEST(HudButtons, TheTutorialsFreeShieldIsUsedFromItsButton) {
+    HudFixture h;
+    h.Start(2);
+    game::GameUI& ui = h.hud();
+    game::BoosterManager::Instance->Set(1, 0);
+    ui.ShowTutorialBooster();
+    h.fx.Step(1);
+    EXPECT_EQ(game::BoosterManager::Instance->Get(1), 1);
+    EXPECT_TRUE(ui.tutBooster->activeSelf());
+    EXPECT_TRUE(h.Shows("x1"));
+    h.Tap(h.Center(ui.boosterButtons[1]));
+    EXPECT_FALSE(ui.tutBooster->activeSelf());
+    EXPECT_EQ(game::BoosterManager::Instance->Get(1), 0);
+    EXPECT_TRUE(h.player().isShielding);
 }
