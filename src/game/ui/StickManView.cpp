@@ -122,8 +122,13 @@ void StickManView::Populate(engine::GraphicMesh& out, const engine::RectF& rect,
     items[n++] = {RiderBuilder::kWheelSortingOrder, -2};
     items[n++] = {RiderBuilder::kWheelSortingOrder, -3};
     items[n++] = {RiderBuilder::kBikeSortingOrder + 1, -4};
-    std::stable_sort(items.begin(), items.begin() + static_cast<long>(n),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    // A stable insertion sort: a handful of items, and no buffer to allocate.
+    for (size_t i = 1; i < n; ++i) {
+        const Item item = items[i];
+        size_t j = i;
+        for (; j > 0 && items[j - 1].order > item.order; --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
     for (size_t k = 0; k < n; ++k) {
         const int part = items[k].part;
         if (part >= 0) {
