@@ -161,10 +161,8 @@ std::array<RiderBuilder::PosedPart, 10> RiderBuilder::FigurePose() {
         out[i] = {parts[i].pivot, parts[i].angle, parts[i].sorting, parts[i].isFar};
     return out;
 }
-Vector2 RiderBuilder::ArtOffset() { return kArt; }
 Vector2 RiderBuilder::RearAxle() { return kRearAxle; }
 Vector2 RiderBuilder::FrontAxle() { return kFrontAxle; }
-float RiderBuilder::WheelRadius() { return kWheelRadius; }
 
 GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent, const Options& options) {
     const GameContent& content = *options.content;

@@ -47,11 +47,9 @@ public:
         bool isFar = false;  // drawn behind the bike, a shade darker
     };
     static std::array<PosedPart, 10> FigurePose();
-    // The figure's and the bike art's offset from the bike body's origin, and the wheels.
-    static engine::Vector2 ArtOffset();
+    // The wheels' axles in the same art space.
     static engine::Vector2 RearAxle();
     static engine::Vector2 FrontAxle();
-    static float WheelRadius();
     static constexpr int kBikeSortingOrder = 10;
     static constexpr int kWheelSortingOrder = 8;
     static constexpr engine::Color kFarTint{0.72f, 0.72f, 0.78f, 1.0f};
