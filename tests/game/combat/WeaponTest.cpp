@@ -173,7 +173,8 @@ TEST_F(WeaponTest, AWeaponsLifetimeEndsWithItsHudTimerAtZeroAndItIsDroppedThatFr
     Give(*bot, Weapon::FlameThrower);
     GameUI& ui = *GameUI::Instance;
     int frames = 0;
-    float lastShown = ui.weaponTimeLeft[0];
+    // The HUD learns the weapon's lifetime from its first report.
+    float lastShown = manager().primaryTime;
     while (player().weapons[0] == gun && frames < 60 * 10) {
         fx.Step(1);
         ++frames;
