@@ -192,6 +192,11 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!tuning) return tuning.error();
     content.tuning = std::move(tuning).value();
 
+    auto hazards = Load<HazardTuning>(contentDir, "hazards.json",
+                                      [](const JsonReader& r) { return HazardTuning::Parse(r); });
+    if (!hazards) return hazards.error();
+    content.hazards = hazards.value();
+
     auto chapters = Load<std::vector<GameContent::Chapter>>(
         contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
     if (!chapters) return chapters.error();

@@ -11,6 +11,7 @@
 #include "game/app/EffectPresets.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
+#include "game/combat/HazardTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -41,6 +42,7 @@ struct GameContent {
     // Every clip, synthesised from content/sounds.json.
     std::unique_ptr<engine::SoundBank> sounds = std::make_unique<engine::SoundBank>();
     EffectPresets effects;
+    HazardTuning hazards;
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@ struct GameLayers {
     static constexpr int Trap = 7;
     static constexpr int Pickup = 8;
     static constexpr int Trigger = 9;
+    // A rider's catchers: what breaks crate walls and collects stars (Pickup zones only).
+    static constexpr int Sensor = 10;
 
     static constexpr uint32_t Bit(int layer) { return 1u << static_cast<unsigned>(layer); }
 

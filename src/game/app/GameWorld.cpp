@@ -18,6 +18,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/HazardLog.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
@@ -138,6 +139,7 @@ void GameWorld::Build(const Options& options) {
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
     managers->AddComponent<EffectManager>();
+    managers->AddComponent<HazardLog>();
     managers->AddComponent<BulletManager>();
     managers->AddComponent<WeaponManager>();
     managers->AddComponent<BackButtonController>();

@@ -1,11 +1,13 @@
 #include "game/riders/Autopilot.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/app/GameLayers.hpp"
 #include "game/riders/PlayerController.hpp"
 
 namespace game {
@@ -17,17 +19,50 @@ void Autopilot::Start() {
     if (input_ == nullptr) return;
     throttle_ = input_->actions().Find("Throttle");
     jump_ = input_->actions().Find("Jump");
+    duck_ = input_->actions().Find("Duck");
 }
 
 void Autopilot::OnDisable() {
     if (input_ == nullptr) return;
     Hold(throttle_, false);
     Hold(jump_, false);
+    Hold(duck_, false);
     jumpHeld_ = false;
+    duckHeld_ = false;
 }
 
 void Autopilot::Hold(engine::ActionId action, bool held) {
     if (action.isValid()) input_->actions().SetActionOverride(action, held);
+}
+
+bool Autopilot::TrapAhead() {
+    // A trap on the track (spikes, thorns, pools, fire) starting just ahead of the front
+    // wheel: jump now and clear it. Swinging thorns hang above and are ducked instead.
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const engine::Vector3 p = player->BodyPosition();
+    std::array<engine::Collider2D*, 4> found{};
+    const int n = physics->OverlapBoxAll({p.x + 1.6f, p.y + 0.6f}, {2.2f, 1.2f}, 0.0f, found.data(),
+                                         static_cast<int>(found.size()), GameLayers::TrapScanMask());
+    for (int i = 0; i < n; ++i) {
+        const engine::Collider2D* trap = found[static_cast<size_t>(i)];
+        if (!trap->gameObject()->CompareTag("Trap")) continue;
+        const float start = trap->bounds().min.x - p.x;
+        if (start > 0.45f && start < 1.1f) return true;
+    }
+    return false;
+}
+
+bool Autopilot::WantsDuck() {
+    // The thorn of a swinging bar low and close, or about to sweep down on the bike.
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const engine::Vector3 p = player->BodyPosition();
+    std::array<engine::Collider2D*, 4> found{};
+    const int n = physics->OverlapBoxAll({p.x + 1.0f, p.y + 2.0f}, {5.0f, 3.0f}, 0.0f, found.data(),
+                                         static_cast<int>(found.size()), GameLayers::TrapScanMask());
+    for (int i = 0; i < n; ++i) {
+        if (found[static_cast<size_t>(i)]->gameObject()->CompareTag("Thorn")) return true;
+    }
+    return false;
 }
 
 bool Autopilot::WantsJump() {
@@ -49,7 +84,7 @@ bool Autopilot::WantsJump() {
     }
     // A pit ahead: no ground in front of the front wheel; leave from the edge.
     if (!groundAt(1.5f, 1.0f, 5.0f) && !groundAt(0.6f, 1.0f, 5.0f)) return true;
-    return false;
+    return TrapAhead();
 }
 
 void Autopilot::Update() {
@@ -58,9 +93,16 @@ void Autopilot::Update() {
     if (!racing) {
         Hold(throttle_, false);
         Hold(jump_, false);
+        Hold(duck_, false);
         jumpHeld_ = false;
+        duckHeld_ = false;
         stuckTimer_ = 0.0f;
         return;
+    }
+    const bool duck = WantsDuck();
+    if (duck != duckHeld_) {
+        Hold(duck_, duck);
+        duckHeld_ = duck;
     }
     Hold(throttle_, true);
     const float dt = time().deltaTime;

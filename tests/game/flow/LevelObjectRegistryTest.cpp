@@ -54,10 +54,12 @@ engine::Result<LevelData> Parse(const std::string& text,
 
 }  // namespace
 
-TEST(LevelObjectRegistry, TheShippedGameKnowsItsSceneryByName) {
+TEST(LevelObjectRegistry, TheShippedGameKnowsItsObjectsByName) {
     const auto names = LevelObjectRegistry::Standard().names();
-    const std::vector<std::string_view> expected = {"rock",  "bush", "tree",  "cactus", "sign",    "flag",
-                                                    "crate", "lamp", "fence", "pine",   "crystal", "skull"};
+    const std::vector<std::string_view> expected = {
+        "rock",     "bush",     "tree",   "cactus", "sign",  "flag",    "crate",    "lamp", "fence",
+        "pine",     "crystal",  "skull",  "spikes", "thorn", "fire",    "toxic",    "mud",  "swingthorn",
+        "speedpad", "platform", "crates", "star",   "block", "pumpkin", "windmill", "gear"};
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
 

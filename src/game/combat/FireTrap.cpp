@@ -1,0 +1,72 @@
+#include "game/combat/FireTrap.hpp"
+
+#include <cmath>
+
+#include "engine/content/JsonReader.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/app/GameContent.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/combat/HazardBuilder.hpp"
+#include "game/flow/LevelObjectRegistry.hpp"
+#include "game/riders/BikeControllerAbstract.hpp"
+
+namespace game {
+
+void FireTrap::Update() {
+    Obstance::Update();
+    if (flames == nullptr) return;
+    // Two unrelated waves so the flicker never settles into a visible beat.
+    const float t = time().time;
+    const float lick = 1.0f + 0.12f * std::sin(t * 17.0f) + 0.08f * std::sin(t * 7.3f + 1.7f);
+    const engine::Vector2 base = flames->localScale();
+    flames->SetLocalScale({base.x, lick});
+}
+
+void FireTrap::Act(BikeControllerAbstract& rider, std::string_view) {
+    Report(rider, kind);
+    rider.OnDamaged(this, gameObject(), damage, false, false, false);
+    rider.Burn(damage * burnShare);
+}
+
+namespace {
+
+FireTrap::Def Read(const engine::JsonReader& entry) {
+    FireTrap::Def def;
+    def.width = entry.OptInRange<float>("width", def.width, 1.0f, 20.0f);
+    def.targets = HazardBuilder::ReadTargets(entry);
+    return def;
+}
+
+engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData::Object& object,
+                          const FireTrap::Def& def) {
+    engine::GameObject* root = HazardBuilder::Root(site, object, "FireTrap", "Trap", GameLayers::Trap);
+    auto* trap = root->AddComponent<FireTrap>();
+    HazardBuilder::Arm(site, *trap, site.content.hazards.fire, def.targets);
+    trap->kind = HazardKind::Fire;
+    trap->actSFX = HazardBuilder::Clip(site, "fireBurst");
+    auto* zone = root->AddComponent<engine::BoxCollider2D>();
+    zone->isTrigger = true;
+    zone->size = {def.width, 1.3f};
+    zone->offset = {0.0f, 1.3f * 0.5f};
+    HazardBuilder::Look(site, root, "Look", "trap_fire_pit", {0.0f, 0.0f}, 21, {def.width / 2.4f, 1.0f});
+    trap->flames = HazardBuilder::Look(site, root, "Flames", "trap_fire_flames", {0.0f, 0.0f}, 25,
+                                       {def.width / 2.4f, 1.0f})
+                       ->transform();
+    if (engine::ParticleSystem* ps = HazardBuilder::Effect(site, root, "TrapFire", {0.0f, 0.05f})) {
+        ps->boxSize.x = def.width * 0.85f;
+        ps->rateOverTime *= def.width / 2.4f;
+        ps->maxParticles = static_cast<int>(static_cast<float>(ps->maxParticles) * def.width / 2.4f) + 1;
+    }
+    return root;
+}
+
+}  // namespace
+
+void FireTrap::Register(LevelObjectRegistry& registry) {
+    registry.Add<Def>("fire", {"width", "targets"}, Read, Build);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Vector3.hpp"
+
+namespace engine {
+class AudioClip;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+// The sounds of track objects. Riders race on rounds the player cannot see, so a trap
+// or pad is heard only when what it acts on is in the camera's view (or just off it).
+class HazardFx {
+public:
+    static bool InView(engine::Scene& scene, engine::Vector3 at);
+    // Through the sound manager (and so its effects switch), when `at` is in view.
+    static void PlayAt(engine::Scene& scene, const engine::AudioClip* clip, engine::Vector3 at,
+                       float volume = 1.0f);
+};
+
+}  // namespace game
