@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/app/GameWorld.hpp"
+#include "game/combat/HazardLog.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelBuilder.hpp"
@@ -17,6 +18,8 @@ namespace game {
 RaceRunner::RaceRunner(GameWorld& world, int level, uint64_t seed) : world_(world) {
     report_.level = level;
     report_.seed = seed;
+    // What the track does to the riders is counted from this race on.
+    if (HazardLog* log = HazardLog::Instance) log->Clear();
 }
 
 void RaceRunner::Frame() {

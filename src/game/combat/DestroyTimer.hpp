@@ -4,19 +4,25 @@
 
 namespace game {
 
-// Ends its object two seconds of real time (unslowed by bullet time or pauses of the
-// clock) after it starts. Pieces a level reuses race after race are switched off
-// instead of destroyed (`deactivateOnly`), and count again each time they come back.
+// Ends its object two seconds of real time (not slowed by bullet time) after it
+// starts. Pieces a level keeps for the next race are not destroyed: they are switched
+// off, or parked (left switched on, but drawn nowhere and out of the simulation, so
+// bringing one back mid-race builds nothing). Restart() runs the stopwatch again.
 class DestroyTimer : public engine::Component {
 public:
+    enum class Ending { Destroy, Deactivate, Park };
     float lifetime = 2.0f;  // seconds
-    bool deactivateOnly = false;
+    Ending ending = Ending::Destroy;
 
-    void OnEnable() override;
+    void OnEnable() override { Restart(); }
     void Update() override;
+
+    void Restart();
+    [[nodiscard]] bool isRunning() const { return isRunning_; }
 
 private:
     double startedAt_ = 0.0;
+    bool isRunning_ = false;
 };
 
 }  // namespace game

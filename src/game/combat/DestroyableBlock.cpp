@@ -32,6 +32,13 @@ float Spread(int i, int salt) {
     return v - std::floor(v);
 }
 
+// Boards wait in the wall drawn nowhere and out of the simulation, but switched on,
+// so a burst mid-race builds no bodies.
+void Park(engine::Rigidbody2D& piece) {
+    piece.SetSimulated(false);
+    if (auto* look = piece.GetComponentInChildren<engine::SpriteRenderer>()) look->SetEnabled(false);
+}
+
 }  // namespace
 
 void DestroyableBlock::Start() {
@@ -56,7 +63,7 @@ void DestroyableBlock::PostInit() {
     isDestroyed = false;
     if (solid != nullptr) solid->SetEnabled(true);
     if (renderer_ != nullptr) renderer_->SetEnabled(true);
-    for (engine::Rigidbody2D* piece : pieces) piece->gameObject()->SetActive(false);
+    for (engine::Rigidbody2D* piece : pieces) Park(*piece);
 }
 
 void DestroyableBlock::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -78,7 +85,9 @@ void DestroyableBlock::Burst() {
             const engine::Vector3 p = pieceStarts[i];
             piece->transform()->SetLocalPose({p.x, p.y, 0.0f}, p.z);
         }
-        piece->gameObject()->SetActive(true);
+        piece->SetSimulated(true);
+        if (auto* look = piece->GetComponentInChildren<engine::SpriteRenderer>()) look->SetEnabled(true);
+        if (auto* timer = piece->GetComponent<DestroyTimer>()) timer->Restart();
         piece->SetVelocity({2.0f + 5.0f * Spread(k, 1), 3.0f + 6.0f * Spread(k, 2)});
         piece->SetAngularVelocity(-720.0f + 1440.0f * Spread(k, 3));
     }
@@ -140,9 +149,8 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
         shape->size = {0.55f, 0.12f};
         shape->bounciness = 0.3f;
         HazardBuilder::Look(site, board, "Look", "crate_plank", {0.0f, 0.0f}, 19);
-        auto* timer = board->AddComponent<DestroyTimer>();
-        timer->deactivateOnly = true;
-        board->SetActive(false);
+        board->AddComponent<DestroyTimer>()->ending = DestroyTimer::Ending::Park;
+        body->SetSimulated(false);
         block->pieces.push_back(body);
     }
     block->burst = HazardBuilder::Effect(site, root, "CrateBurst", {0.0f, def.height * 0.5f});

@@ -10,6 +10,7 @@
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/combat/HazardBuilder.hpp"
+#include "game/combat/ViewGate.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
 #include "game/riders/BikeControllerAbstract.hpp"
 
@@ -35,22 +36,22 @@ namespace {
 
 FireTrap::Def Read(const engine::JsonReader& entry) {
     FireTrap::Def def;
-    def.width = entry.OptInRange<float>("width", def.width, 1.0f, 20.0f);
+    def.width = entry.OptInRange<float>("width", def.width, 0.6f, 20.0f);
     def.targets = HazardBuilder::ReadTargets(entry);
     return def;
 }
 
 engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData::Object& object,
                           const FireTrap::Def& def) {
-    engine::GameObject* root = HazardBuilder::Root(site, object, "FireTrap", "Trap", GameLayers::Trap);
+    engine::GameObject* root = HazardBuilder::Root(site, object, "FireTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<FireTrap>();
     HazardBuilder::Arm(site, *trap, site.content.hazards.fire, def.targets);
     trap->kind = HazardKind::Fire;
     trap->actSFX = HazardBuilder::Clip(site, "fireBurst");
     auto* zone = root->AddComponent<engine::BoxCollider2D>();
     zone->isTrigger = true;
-    zone->size = {def.width, 1.3f};
-    zone->offset = {0.0f, 1.3f * 0.5f};
+    zone->size = {def.width, 0.8f};
+    zone->offset = {0.0f, 0.4f};
     HazardBuilder::Look(site, root, "Look", "trap_fire_pit", {0.0f, 0.0f}, 21, {def.width / 2.4f, 1.0f});
     trap->flames = HazardBuilder::Look(site, root, "Flames", "trap_fire_flames", {0.0f, 0.0f}, 25,
                                        {def.width / 2.4f, 1.0f})
@@ -58,6 +59,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     if (engine::ParticleSystem* ps = HazardBuilder::Effect(site, root, "TrapFire", {0.0f, 0.05f})) {
         ps->boxSize.x = def.width * 0.85f;
         ps->rateOverTime *= def.width / 2.4f;
+        root->AddComponent<ViewGate>()->effects.push_back(ps);
         ps->maxParticles = static_cast<int>(static_cast<float>(ps->maxParticles) * def.width / 2.4f) + 1;
     }
     return root;

@@ -13,7 +13,7 @@ class FireTrap : public Obstance {
 public:
     // A fire pit on the track, as wide as `width`.
     struct Def {
-        float width = 2.4f;
+        float width = 1.0f;
         std::vector<std::string> targets{"Player", "Enemy"};
     };
     static void Register(LevelObjectRegistry& registry);

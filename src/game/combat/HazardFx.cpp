@@ -9,19 +9,13 @@
 
 namespace game {
 
-namespace {
-// Heard a little beyond the picture's edge, so a trap the bike is about to reach is not mute.
-constexpr float kHearingMargin = 2.0f;
-}  // namespace
-
-bool HazardFx::InView(engine::Scene& scene, engine::Vector3 at) {
+bool HazardFx::InView(engine::Scene& scene, engine::Vector3 at, float margin) {
     const auto* render = scene.GetSystem<engine::RenderSystem>();
     const engine::Camera* camera = render != nullptr ? render->camera() : nullptr;
     if (camera == nullptr) return false;
     const engine::Vector2 centre = camera->transform()->position().xy();
     const engine::Vector2 half = camera->HalfExtents();
-    return std::fabs(at.x - centre.x) <= half.x + kHearingMargin &&
-           std::fabs(at.y - centre.y) <= half.y + kHearingMargin;
+    return std::fabs(at.x - centre.x) <= half.x + margin && std::fabs(at.y - centre.y) <= half.y + margin;
 }
 
 void HazardFx::PlayAt(engine::Scene& scene, const engine::AudioClip* clip, engine::Vector3 at, float volume) {

@@ -8,6 +8,7 @@
 #include "game/app/GameLayers.hpp"
 #include "game/combat/HazardBuilder.hpp"
 #include "game/combat/HazardLog.hpp"
+#include "game/combat/ViewGate.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
 #include "game/riders/BikeControllerAbstract.hpp"
 
@@ -32,7 +33,7 @@ MudTrap::Def Read(const engine::JsonReader& entry) {
 
 engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData::Object& object,
                           const MudTrap::Def& def) {
-    engine::GameObject* root = HazardBuilder::Root(site, object, "MudTrap", "Trap", GameLayers::Trap);
+    engine::GameObject* root = HazardBuilder::Root(site, object, "MudTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<MudTrap>();
     HazardBuilder::Arm(site, *trap, site.content.hazards.mud, def.targets);
     trap->kind = HazardKind::Mud;
@@ -45,6 +46,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     if (engine::ParticleSystem* ps = HazardBuilder::Effect(site, root, "TrapMud", {0.0f, 0.05f})) {
         ps->boxSize.x = def.width * 0.85f;
         ps->rateOverTime *= def.width / 3.0f;
+        root->AddComponent<ViewGate>()->effects.push_back(ps);
         ps->maxParticles = static_cast<int>(static_cast<float>(ps->maxParticles) * def.width / 3.0f) + 1;
     }
     return root;

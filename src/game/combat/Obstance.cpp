@@ -91,7 +91,7 @@ Obstance::Def ReadSpikes(const engine::JsonReader& entry) {
 
 engine::GameObject* BuildSpikes(const LevelObjectRegistry::Site& site, const LevelData::Object& object,
                                 const Obstance::Def& def) {
-    engine::GameObject* root = HazardBuilder::Root(site, object, "Spikes", "Trap", GameLayers::Trap);
+    engine::GameObject* root = HazardBuilder::Root(site, object, "Spikes", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<Obstance>();
     HazardBuilder::Arm(site, *trap, site.content.hazards.spikes, def.targets);
     trap->kind = HazardKind::Spikes;

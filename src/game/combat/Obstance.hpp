@@ -27,7 +27,7 @@ class Obstance : public engine::Component {
 public:
     // A strip of floor spikes as a level file places it.
     struct Def {
-        float width = 2.0f;
+        float width = 1.0f;
         std::vector<std::string> targets{"Player", "Enemy"};
     };
     static void Register(LevelObjectRegistry& registry);

@@ -74,7 +74,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     solid->radius = 0.42f;
     // A touch wider than the ball: a graze that misses the solid still stings.
     auto* graze = ball->AddComponent<engine::CircleCollider2D>();
-    graze->radius = 0.52f;
+    graze->radius = 0.48f;
     graze->isTrigger = true;
     HazardBuilder::Look(site, ball, "Ball", "swing_ball", {0.0f, 0.0f}, 24);
     return root;

@@ -19,9 +19,9 @@ class SwingThornTrap : public engine::Component {
 public:
     // A gantry over the track with the bar hanging from its pivot.
     struct Def {
-        float height = 3.9f;  // pivot above the track
-        float length = 2.6f;  // pivot to the thorn's centre
-        float phase = 0.0f;   // where in its swing the bar starts (radians)
+        float height = 4.35f;  // pivot above the track
+        float length = 2.6f;   // pivot to the thorn's centre
+        float phase = 0.0f;    // where in its swing the bar starts (radians)
         std::vector<std::string> targets{"Player", "Enemy"};
     };
     static void Register(LevelObjectRegistry& registry);

@@ -13,7 +13,7 @@ class Thorn : public Obstance {
 public:
     // A thorn mound on the track.
     struct Def {
-        float scale = 1.0f;
+        float scale = 0.65f;
         std::vector<std::string> targets{"Player", "Enemy"};
     };
     static void Register(LevelObjectRegistry& registry);

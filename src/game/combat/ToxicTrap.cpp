@@ -7,6 +7,7 @@
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/combat/HazardBuilder.hpp"
+#include "game/combat/ViewGate.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
 #include "game/riders/BikeControllerAbstract.hpp"
 
@@ -21,14 +22,14 @@ namespace {
 
 ToxicTrap::Def Read(const engine::JsonReader& entry) {
     ToxicTrap::Def def;
-    def.width = entry.OptInRange<float>("width", def.width, 1.0f, 20.0f);
+    def.width = entry.OptInRange<float>("width", def.width, 0.6f, 20.0f);
     def.targets = HazardBuilder::ReadTargets(entry);
     return def;
 }
 
 engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData::Object& object,
                           const ToxicTrap::Def& def) {
-    engine::GameObject* root = HazardBuilder::Root(site, object, "ToxicTrap", "Trap", GameLayers::Trap);
+    engine::GameObject* root = HazardBuilder::Root(site, object, "ToxicTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<ToxicTrap>();
     HazardBuilder::Arm(site, *trap, site.content.hazards.toxic, def.targets);
     trap->kind = HazardKind::Toxic;
@@ -41,6 +42,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     if (engine::ParticleSystem* ps = HazardBuilder::Effect(site, root, "TrapToxic", {0.0f, 0.05f})) {
         ps->boxSize.x = def.width * 0.85f;
         ps->rateOverTime *= def.width / 3.0f;
+        root->AddComponent<ViewGate>()->effects.push_back(ps);
         ps->maxParticles = static_cast<int>(static_cast<float>(ps->maxParticles) * def.width / 3.0f) + 1;
     }
     return root;

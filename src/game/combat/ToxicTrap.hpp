@@ -12,7 +12,7 @@ class ToxicTrap : public Obstance {
 public:
     // A pool of poison on the track, as wide as `width`.
     struct Def {
-        float width = 3.0f;
+        float width = 1.2f;
         std::vector<std::string> targets{"Player", "Enemy"};
     };
     static void Register(LevelObjectRegistry& registry);

@@ -46,8 +46,13 @@ bool Autopilot::TrapAhead() {
     for (int i = 0; i < n; ++i) {
         const engine::Collider2D* trap = found[static_cast<size_t>(i)];
         if (!trap->gameObject()->CompareTag("Trap")) continue;
-        const float start = trap->bounds().min.x - p.x;
-        if (start > 0.45f && start < 1.1f) return true;
+        // Off the ground late enough to come down past it, yet before it: a trigger hurts
+        // once the frame is in it (the taller, the sooner that is), a solid thorn stops
+        // the front wheel already.
+        const engine::Bounds2D box = trap->bounds();
+        const float start = box.min.x - p.x;
+        const float lead = trap->isTrigger ? 0.3f + 0.35f * (box.max.y - box.min.y) : 0.9f;
+        if (start > lead && start < lead + 0.25f) return true;
     }
     return false;
 }

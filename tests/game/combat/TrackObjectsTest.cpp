@@ -289,7 +289,7 @@ TEST_F(TrackObjectTest, ACrateWallBurstsBeforeTheBikeAndStandsAgainNextRace) {
     P().Ready();
     ASSERT_TRUE(Fx().StepUntil([&] { return crates->isDestroyed; }, 60 * 4));
     EXPECT_FALSE(crates->solid->enabled());
-    EXPECT_TRUE(crates->pieces.front()->gameObject()->activeSelf()) << "its boards fly";
+    EXPECT_TRUE(crates->pieces.front()->isSimulating()) << "its boards fly";
     const float wallX = crates->transform()->position().x;
     ASSERT_TRUE(Fx().StepUntil([&] { return PlayerX() > wallX + 2.0f; }, 60 * 4))
         << "the rider rides on through";
