@@ -295,8 +295,8 @@ TEST_F(TrackObjectTest, ACrateWallBurstsBeforeTheBikeAndStandsAgainNextRace) {
         << "the rider rides on through";
     EXPECT_FALSE(P().isKnockingBack);
     Fx().StepSeconds(2.5);
-    EXPECT_FALSE(crates->pieces.front()->gameObject()->activeSelf())
-        << "the boards are gone after two seconds";
+    EXPECT_FALSE(crates->pieces.front()->isSimulating()) << "the boards are gone after two seconds";
+    EXPECT_FALSE(crates->pieces.front()->GetComponentInChildren<engine::SpriteRenderer>()->enabled());
     // A retry sets the round up again, and the wall with it.
     crates->gameObject()->SetActive(false);
     crates->gameObject()->SetActive(true);
