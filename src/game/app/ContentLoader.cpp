@@ -193,7 +193,7 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     content.tuning = std::move(tuning).value();
 
     auto hazards = Load<HazardTuning>(contentDir, "hazards.json",
-                                      [](const JsonReader& r) { return HazardTuning::Parse(r); });
+                                      [](const JsonReader& r) { return HazardTuning::Fields().Read(r); });
     if (!hazards) return hazards.error();
     content.hazards = hazards.value();
 

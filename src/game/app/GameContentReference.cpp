@@ -6,6 +6,7 @@
 #include "engine/content/ContentReference.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/combat/HazardTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -16,6 +17,10 @@ std::string GameContentReference::Markdown() {
     const std::array documents = {
         Document{"content/tuning.json", "Gravity, the template values of every rider, and the race camera.",
                  "", &GameTuning::Fields()},
+        Document{"content/hazards.json",
+                 "The traps: the rules they share and each kind's damage and reload (a level file places "
+                 "them; see README.md, Adding a level).",
+                 "", &HazardTuning::Fields()},
         Document{"content/bots/difficulty.json",
                  "The bot difficulty table: a level's bots draw their row from it.", "", &Config::Fields()},
         Document{

@@ -45,7 +45,8 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
                           const FireTrap::Def& def) {
     engine::GameObject* root = HazardBuilder::Root(site, object, "FireTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<FireTrap>();
-    HazardBuilder::Arm(site, *trap, site.content.hazards.fire, def.targets);
+    HazardBuilder::Arm(site, *trap, site.content.hazards.traps.fire, def.targets);
+    trap->burnShare = site.content.hazards.burnShare;
     trap->kind = HazardKind::Fire;
     trap->actSFX = HazardBuilder::Clip(site, "fireBurst");
     auto* zone = root->AddComponent<engine::BoxCollider2D>();

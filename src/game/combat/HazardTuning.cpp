@@ -2,44 +2,48 @@
 
 namespace game {
 
-namespace {
-
-TrapTemplate ReadTemplate(const engine::JsonReader& r, const TrapTemplate& fallback) {
-    r.ExpectOnlyKeys({"doc", "damage", "reloadTime"});
-    TrapTemplate t;
-    t.damage = r.OptInRange<float>("damage", fallback.damage, 0.0f, 1000.0f);
-    t.reloadTime = r.OptInRange<float>("reloadTime", fallback.reloadTime, 0.0f, 60.0f);
-    return t;
+const engine::FieldTable<HazardTuning::Traps>& HazardTuning::Traps::Fields() {
+    using F = engine::FieldTable<Traps>;
+    const auto& kind = TrapTemplate::Fields();
+    static const F table(
+        "TrapKinds", "Each kind of trap on level 0.",
+        {
+            F::Object("spikes", &Traps::spikes, kind, "Floor spikes"),
+            F::Object("thorn", &Traps::thorn, kind, "Thorn mounds, hurting on contact"),
+            F::Object("fire", &Traps::fire, kind, "Fire pits; they also set riders burning"),
+            F::Object("toxic", &Traps::toxic, kind, "Toxic pools: their damage is per poison tick"),
+            F::Object("mud", &Traps::mud, kind, "Mud pools: they slow riders and do no damage"),
+            F::Object("swing", &Traps::swing, kind, "The thorn of a swinging bar"),
+        });
+    return table;
 }
 
-}  // namespace
-
-HazardTuning HazardTuning::Parse(const engine::JsonReader& root) {
-    root.ExpectOnlyKeys({"doc", "damagePerLevel", "botDamageDivisor", "botDamageFloor", "burnShare",
-                         "swingAmplitude", "swingPhaseStep", "platformSpeed", "platformArriveDistance",
-                         "traps"});
-    HazardTuning h;
-    h.damagePerLevel = root.OptInRange<float>("damagePerLevel", h.damagePerLevel, 0.0f, 100.0f);
-    h.botDamageDivisor = root.OptInRange<float>("botDamageDivisor", h.botDamageDivisor, 0.1f, 100.0f);
-    h.botDamageFloor = root.OptInRange<float>("botDamageFloor", h.botDamageFloor, 0.0f, 1000.0f);
-    h.burnShare = root.OptInRange<float>("burnShare", h.burnShare, 0.0f, 10.0f);
-    h.swingAmplitude = root.OptInRange<float>("swingAmplitude", h.swingAmplitude, 0.0f, 180.0f);
-    h.swingPhaseStep = root.OptInRange<float>("swingPhaseStep", h.swingPhaseStep, 0.0f, 1.0f);
-    h.platformSpeed = root.OptInRange<float>("platformSpeed", h.platformSpeed, 0.01f, 100.0f);
-    h.platformArriveDistance =
-        root.OptInRange<float>("platformArriveDistance", h.platformArriveDistance, 0.001f, 1.0f);
-    if (auto traps = root.OptChild("traps")) {
-        traps->ExpectOnlyKeys({"spikes", "thorn", "fire", "toxic", "mud", "swing"});
-        const std::pair<const char*, TrapTemplate HazardTuning::*> kinds[] = {
-            {"spikes", &HazardTuning::spikes}, {"thorn", &HazardTuning::thorn},
-            {"fire", &HazardTuning::fire},     {"toxic", &HazardTuning::toxic},
-            {"mud", &HazardTuning::mud},       {"swing", &HazardTuning::swing},
-        };
-        for (const auto& [key, member] : kinds) {
-            if (auto t = traps->OptChild(key)) h.*member = ReadTemplate(*t, h.*member);
-        }
-    }
-    return h;
+const engine::FieldTable<HazardTuning>& HazardTuning::Fields() {
+    using F = engine::FieldTable<HazardTuning>;
+    using T = HazardTuning;
+    static const F table(
+        "HazardTuning", "The rules every trap shares, and each kind's template.",
+        {
+            F::Notes("doc"),
+            F::Number("damagePerLevel", &T::damagePerLevel, 1.35f, {0.0f, 100.0f}, "health",
+                      "Damage a trap gains per level number of the level it stands in"),
+            F::Number("botDamageDivisor", &T::botDamageDivisor, 2.3f, {0.1f, 100.0f}, "",
+                      "Spikes and a thorn's touch hurt a bot by the damage divided by this..."),
+            F::Number("botDamageFloor", &T::botDamageFloor, 10.0f, {0.0f, 1000.0f}, "health",
+                      "...but never by less than this"),
+            F::Number("burnShare", &T::burnShare, 0.5f, {0.0f, 10.0f}, "",
+                      "A fire trap's burn ticks deal this share of its hit"),
+            F::Number("swingAmplitude", &T::swingAmplitude, 70.0f, {0.0f, 180.0f}, "degrees",
+                      "How far a swinging bar swings either side of straight down"),
+            F::Number("swingPhaseStep", &T::swingPhaseStep, 0.03141593f, {0.0f, 1.0f}, "radians",
+                      "The bar's swing phase advance per frame (pi/100: back and forth in 200 frames)"),
+            F::Number("platformSpeed", &T::platformSpeed, 3.0f, {0.01f, 100.0f}, "units/s",
+                      "A moving platform's speed unless its level gives one"),
+            F::Number("platformArriveDistance", &T::platformArriveDistance, 0.02f, {0.001f, 1.0f}, "units",
+                      "How close to a waypoint counts as there"),
+            F::Object("traps", &T::traps, Traps::Fields(), "Each kind of trap"),
+        });
+    return table;
 }
 
 }  // namespace game

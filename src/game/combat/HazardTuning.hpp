@@ -1,40 +1,35 @@
 #pragma once
 
-#include "engine/content/JsonReader.hpp"
+#include "engine/content/FieldTable.hpp"
+#include "game/combat/TrapTemplate.hpp"
 
 namespace game {
 
-// What one kind of trap starts with before the level raises its damage.
-struct TrapTemplate {
-    float damage = 10.0f;     // health points per hit (per tick for poison) on level 0
-    float reloadTime = 0.2f;  // seconds the trap stays disarmed after it acted
-};
-
-// The traps' shared rules and each kind's template, from content/hazards.json.
+// The traps' shared rules and each kind's template, content/hazards.json. Defaults live
+// in the field tables only.
 struct HazardTuning {
-    // Later levels hurt more: each level number adds this much to a trap's damage.
-    float damagePerLevel = 1.35f;
-    // Spikes and thorns spare the bots: they take damage / divisor, but never less than the floor.
-    float botDamageDivisor = 2.3f;
-    float botDamageFloor = 10.0f;
-    // A fire trap's burn ticks deal this share of its hit.
-    float burnShare = 0.5f;
-    // The swinging bar: its swing in degrees either side, and its phase step per frame
-    // (pi / 100 swings it back and forth every 200 frames).
-    float swingAmplitude = 70.0f;
-    float swingPhaseStep = 0.03141593f;
-    // Moving platforms: units per second, and how close counts as at a waypoint.
-    float platformSpeed = 3.0f;
-    float platformArriveDistance = 0.02f;
+    float damagePerLevel{};
+    float botDamageDivisor{};
+    float botDamageFloor{};
+    float burnShare{};
+    float swingAmplitude{};
+    float swingPhaseStep{};
+    float platformSpeed{};
+    float platformArriveDistance{};
+    struct Traps {
+        TrapTemplate spikes;
+        TrapTemplate thorn;
+        TrapTemplate fire;
+        TrapTemplate toxic;
+        TrapTemplate mud;
+        TrapTemplate swing;
 
-    TrapTemplate spikes;
-    TrapTemplate thorn;
-    TrapTemplate fire;
-    TrapTemplate toxic;
-    TrapTemplate mud;
-    TrapTemplate swing;
+        Traps() { Fields().SetDefaults(*this); }
+        static const engine::FieldTable<Traps>& Fields();
+    } traps;
 
-    static HazardTuning Parse(const engine::JsonReader& root);
+    HazardTuning() { Fields().SetDefaults(*this); }
+    static const engine::FieldTable<HazardTuning>& Fields();
 };
 
 }  // namespace game

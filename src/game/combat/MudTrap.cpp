@@ -35,7 +35,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
                           const MudTrap::Def& def) {
     engine::GameObject* root = HazardBuilder::Root(site, object, "MudTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<MudTrap>();
-    HazardBuilder::Arm(site, *trap, site.content.hazards.mud, def.targets);
+    HazardBuilder::Arm(site, *trap, site.content.hazards.traps.mud, def.targets);
     trap->kind = HazardKind::Mud;
     trap->actSFX = HazardBuilder::Clip(site, "mudSplash");
     auto* zone = root->AddComponent<engine::BoxCollider2D>();

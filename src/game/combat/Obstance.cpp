@@ -93,7 +93,7 @@ engine::GameObject* BuildSpikes(const LevelObjectRegistry::Site& site, const Lev
                                 const Obstance::Def& def) {
     engine::GameObject* root = HazardBuilder::Root(site, object, "Spikes", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<Obstance>();
-    HazardBuilder::Arm(site, *trap, site.content.hazards.spikes, def.targets);
+    HazardBuilder::Arm(site, *trap, site.content.hazards.traps.spikes, def.targets);
     trap->kind = HazardKind::Spikes;
     trap->actSFX = HazardBuilder::Clip(site, "spikeStab");
     auto* zone = root->AddComponent<engine::BoxCollider2D>();

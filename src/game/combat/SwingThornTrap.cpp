@@ -67,7 +67,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     ball->layer = GameLayers::Trap;
     ball->transform().SetLocalPosition({0.0f, -def.length, 0.0f});
     auto* thorn = ball->AddComponent<Thorn>();
-    HazardBuilder::Arm(site, *thorn, rules.swing, def.targets);
+    HazardBuilder::Arm(site, *thorn, rules.traps.swing, def.targets);
     thorn->kind = HazardKind::SwingThorn;
     thorn->actSFX = HazardBuilder::Clip(site, "thornHit");
     auto* solid = ball->AddComponent<engine::CircleCollider2D>();

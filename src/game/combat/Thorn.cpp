@@ -64,7 +64,7 @@ engine::GameObject* BuildThorn(const LevelObjectRegistry::Site& site, const Leve
     // makes it duck, which only a swinging one needs.
     engine::GameObject* root = HazardBuilder::Root(site, object, "Thorn", "Trap", GameLayers::Trap);
     auto* trap = root->AddComponent<Thorn>();
-    HazardBuilder::Arm(site, *trap, site.content.hazards.thorn, def.targets);
+    HazardBuilder::Arm(site, *trap, site.content.hazards.traps.thorn, def.targets);
     trap->kind = HazardKind::Thorn;
     trap->actSFX = HazardBuilder::Clip(site, "thornHit");
     auto* body = root->AddComponent<engine::PolygonCollider2D>();

@@ -31,7 +31,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
                           const ToxicTrap::Def& def) {
     engine::GameObject* root = HazardBuilder::Root(site, object, "ToxicTrap", "Trap", GameLayers::TrapZone);
     auto* trap = root->AddComponent<ToxicTrap>();
-    HazardBuilder::Arm(site, *trap, site.content.hazards.toxic, def.targets);
+    HazardBuilder::Arm(site, *trap, site.content.hazards.traps.toxic, def.targets);
     trap->kind = HazardKind::Toxic;
     trap->actSFX = HazardBuilder::Clip(site, "toxicSplash");
     auto* zone = root->AddComponent<engine::BoxCollider2D>();
