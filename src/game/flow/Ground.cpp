@@ -131,11 +131,28 @@ engine::Sprite Ground::BuildLook(const std::vector<Vector2>& surface, bool isOpe
     } else if (isOpenSurface) {
         Speckles(b, surface, bottom, m, scale, offset, seed);
     }
-    // The surface band (grass, sand, snow...) and a crisp outline along the top.
-    std::vector<Vector2> band;
-    band.reserve(surface.size());
-    for (const Vector2& p : surface) band.push_back({p.x, p.y - 0.12f});
-    b.Polyline(band, 0.26f, engine::LineCap::Round, !isOpenSurface, engine::ShapeStyle::Filled(m.top));
+    // The surface band (grass, sand, snow...) and a crisp outline along the top. A closed
+    // piece has its band only along the edges that face up, inside the outline.
+    if (isOpenSurface) {
+        std::vector<Vector2> band;
+        band.reserve(surface.size());
+        for (const Vector2& p : surface) band.push_back({p.x, p.y - 0.12f});
+        b.Polyline(band, 0.26f, engine::LineCap::Round, false, engine::ShapeStyle::Filled(m.top));
+    } else {
+        const bool ccw = engine::Tessellator::SignedArea(surface) > 0.0f;
+        for (size_t i = 0; i < surface.size(); ++i) {
+            const Vector2 a = surface[i];
+            const Vector2 c = surface[(i + 1) % surface.size()];
+            const Vector2 d = c - a;
+            const float length = d.Magnitude();
+            if (length < 1e-4f) continue;
+            // Outward normal of this edge: right of its direction on a counter-clockwise outline.
+            const Vector2 out = ccw ? Vector2{d.y, -d.x} / length : Vector2{-d.y, d.x} / length;
+            if (out.y < 0.7f) continue;
+            const Vector2 in = out * -0.12f;
+            b.Polyline({a + in, c + in}, 0.2f, engine::LineCap::Butt, false, engine::ShapeStyle::Filled(m.top));
+        }
+    }
     b.Polyline(surface, 0.06f, engine::LineCap::Round, !isOpenSurface, engine::ShapeStyle::Filled(m.outline));
     return b.Build();
 }
