@@ -5,10 +5,15 @@
 // where the rescue found no ground, or when a rider changed round anywhere but at its
 // own round's goal.
 //
-//   levelcheck [--seeds N] [--levels A-B] [--content DIR]
+//   levelcheck [--seeds N] [--levels A-B] [--upgrades none|auto] [--content DIR]
+//
+// --upgrades auto rides each level with the health, damage and speed upgrades a player
+// who has come that far would have bought: none on level 1, every row of the upgrade
+// tables by the last level (the traps and bots of late levels are made for them).
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/SettingsStore.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
 #include "game/app/HeadlessGame.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/combat/HazardLog.hpp"
+#include "game/profile/UpgradeConfig.hpp"
 
 #ifndef GEARSTORM_SOURCE_CONTENT_DIR
 #define GEARSTORM_SOURCE_CONTENT_DIR "content"
@@ -76,12 +83,28 @@ struct Race {
     game::HazardLog::Side bots;
 };
 
-Race RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed) {
+// The upgrade level of table `rows` (their count) a player has reached by `level` of `levels`.
+int UpgradeFor(int level, int levels, int rows) {
+    if (levels <= 1 || rows <= 1) return 0;
+    return std::clamp(
+        static_cast<int>(std::lround(static_cast<double>(level - 1) * (rows - 1) / (levels - 1))), 0,
+        rows - 1);
+}
+
+Race RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed,
+              bool upgrades) {
     game::HeadlessGame::Options options;
     options.seed = seed;
     options.startLevel = level;
     options.autoplay = true;
-    game::HeadlessGame game(content, options);
+    const int levels = static_cast<int>(content->levels.levels.size());
+    game::HeadlessGame game(content, options, [&](engine::SettingsStore& store) {
+        if (!upgrades) return;
+        const game::UpgradeConfig& u = content->upgrades;
+        store.SetInt("Level_Health", UpgradeFor(level, levels, static_cast<int>(u.listHP.size())));
+        store.SetInt("Level_Damage", UpgradeFor(level, levels, static_cast<int>(u.listDamage.size())));
+        store.SetInt("Level_Speed", UpgradeFor(level, levels, static_cast<int>(u.listSpeed.size())));
+    });
     Race race;
     race.report = game::RaceRunner::Run(game.world(), level, seed, 60LL * 60 * 15);
     if (const game::HazardLog* log = game::HazardLog::Instance) {
@@ -98,16 +121,26 @@ int main(int argc, char** argv) {
     int first = 1;
     int last = -1;
     std::string dir = GEARSTORM_SOURCE_CONTENT_DIR;
+    bool upgrades = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc) {
             seeds = std::atoi(argv[++i]);
         } else if (a == "--levels" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%d-%d", &first, &last) == 1) last = first;
+        } else if (a == "--upgrades" && i + 1 < argc) {
+            const std::string how = argv[++i];
+            if (how != "auto" && how != "none") {
+                std::fprintf(stderr, "levelcheck: --upgrades takes auto or none, not %s\n", how.c_str());
+                return 2;
+            }
+            upgrades = how == "auto";
         } else if (a == "--content" && i + 1 < argc) {
             dir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: levelcheck [--seeds N] [--levels A-B] [--content DIR]\n");
+            std::fprintf(
+                stderr,
+                "usage: levelcheck [--seeds N] [--levels A-B] [--upgrades none|auto] [--content DIR]\n");
             return 2;
         }
     }
@@ -129,7 +162,7 @@ int main(int argc, char** argv) {
         Row row;
         row.level = level;
         for (int s = 1; s <= seeds; ++s) {
-            const Race race = RaceOnce(content, level, static_cast<uint64_t>(s));
+            const Race race = RaceOnce(content, level, static_cast<uint64_t>(s), upgrades);
             const game::RunReport& r = race.report;
             Add(row.player, race.player);
             Add(row.bots, race.bots);

@@ -51,12 +51,12 @@ HazardLog::Watch* HazardLog::Find(const BikeControllerAbstract& rider, bool add)
 void HazardLog::Harm(const BikeControllerAbstract& rider, HazardKind kind) {
     if (Watch* w = Find(rider, true)) {
         w->lastKind = kind;
-        w->lastTime = time().fixedTime;
+        w->lastTime = time().time;
     }
 }
 
 HazardKind HazardLog::CauseNow(const Watch& w) const {
-    return time().fixedTime - w.lastTime <= Reach(w.lastKind) ? w.lastKind : HazardKind::Other;
+    return time().time - w.lastTime <= Reach(w.lastKind) ? w.lastKind : HazardKind::Other;
 }
 
 void HazardLog::Look(const BikeControllerAbstract& rider, bool isPlayer) {
@@ -77,7 +77,7 @@ void HazardLog::Look(const BikeControllerAbstract& rider, bool isPlayer) {
     w->wasDead = rider.isDead;
 }
 
-void HazardLog::FixedUpdate() {
+void HazardLog::LookAtRiders() {
     if (PlayerController* p = PlayerController::Instance) Look(*p, true);
     GameController* gc = GameController::Instance;
     if (gc == nullptr || gc->levelManager == nullptr) return;

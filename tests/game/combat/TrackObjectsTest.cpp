@@ -11,6 +11,7 @@
 #include "game/combat/DestroyableBlock.hpp"
 #include "game/combat/FireTrap.hpp"
 #include "game/combat/HazardLog.hpp"
+#include "game/combat/HazardTuning.hpp"
 #include "game/combat/MudTrap.hpp"
 #include "game/combat/Obstance.hpp"
 #include "game/combat/SpeedPad.hpp"
@@ -88,6 +89,8 @@ protected:
     int level_ = 1;
 };
 
+const HazardTuning::Traps& Kinds() { return GameFixture::Content()->hazards.traps; }
+
 // A hit is its damage, or half again as much on the rider's rare critical hit.
 void ExpectHit(float lost, float damage) {
     EXPECT_TRUE(std::fabs(lost - damage) < 1e-3f || std::fabs(lost - 1.5f * damage) < 1e-3f)
@@ -108,6 +111,7 @@ TEST_F(TrackObjectTest, TrapDamageGrowsWithTheLevelAndSparesTheBots) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Start(c.level);
         auto* spikes = Place(At("spikes", PlayerX(), R"("width": 2)"))->GetComponent<Obstance>();
+        spikes->damage = 10.0f;  // the template before the level raises it
         const float before = P().currentHealth;
         Physics(2);
         EXPECT_NEAR(spikes->damage, c.player, 1e-4f);
@@ -165,12 +169,12 @@ TEST_F(TrackObjectTest, FirePoisonAndMudAfflictTheRiderThatRidesIn) {
         {"fire", [](const PlayerController& p) { return p.burnCount > 0; },
          [](const PlayerController& p, float lost) {
              EXPECT_EQ(p.burnCount, 5) << "set burning; the ticks are still to come";
-             EXPECT_NEAR(p.burnDamage, 0.5f * (8.0f + 1.35f), 1e-4f);
-             ExpectHit(lost, 8.0f + 1.35f);
+             EXPECT_NEAR(p.burnDamage, 0.5f * (Kinds().fire.damage + 1.35f), 1e-4f);
+             ExpectHit(lost, Kinds().fire.damage + 1.35f);
          }},
         {"toxic", [](const PlayerController& p) { return p.toxicCount > 0; },
          [](const PlayerController& p, float lost) {
-             EXPECT_NEAR(p.toxicDamage, 3.0f + 1.35f, 1e-4f);
+             EXPECT_NEAR(p.toxicDamage, Kinds().toxic.damage + 1.35f, 1e-4f);
              EXPECT_FLOAT_EQ(lost, 0.0f) << "the pool itself deals nothing";
          }},
         {"mud", [](const PlayerController& p) { return p.slowCount > 0; },
@@ -225,7 +229,7 @@ TEST_F(TrackObjectTest, AThornHurtsEveryRiderInFullAndThrowsItAwayFromItsCentre)
         ASSERT_TRUE(Fx().StepUntil([&] { return rider.isKnockingBack; }, 60 * 3));
         EXPECT_GT(rider.GetRB()->velocity().x * c.direction, 5.0f) << "thrown away from the thorn";
         // Solid contact is not the gentler obstacle rule: bots take the full damage too.
-        ExpectHit(before - rider.currentHealth, 11.35f);
+        ExpectHit(before - rider.currentHealth, Kinds().thorn.damage + 1.35f);
     }
 }
 
