@@ -3,7 +3,8 @@
 #
 #   make play [ARGS="--headless --seed 7"]   release build, then run the game
 #   make test [CTEST_ARGS="-R Store"]         RelWithDebInfo build, all tests through CTest
-#   make bench [BENCH_ARGS=...]               release build, run every benchmark
+#   make bench [BENCH_ARGS=...]               release build, run every benchmark, then
+#                                             tools/perfreport [PERF_ARGS=...] on real launches
 #   make asan                                 ASan + UBSan build, all tests through CTest
 #   make content-doc                          rewrite docs/content.md from the field tables
 #   make install [PREFIX=/usr/local] [DESTDIR=]
@@ -24,6 +25,7 @@ DESTDIR ?=
 ARGS       ?=
 CTEST_ARGS ?=
 BENCH_ARGS ?=
+PERF_ARGS  ?=
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -102,6 +104,8 @@ bench: release
 		fi; \
 	done; \
 	if ((found == 0)); then echo "no benchmarks in $(RELEASE_DIR)/bench"; fi
+	@echo "== tools/perfreport"
+	GEARSTORM=$(RELEASE_DIR)/gearstorm tools/perfreport $(PERF_ARGS)
 
 # Leaks inside system libraries are not ours to fix. The suppression list is rewritten on every run
 # so that it always matches LSAN_SUPPRESSIONS above.

@@ -32,10 +32,17 @@ constexpr int kResetEvery = 600;  // steps, before the riders run off the end
 enum Layer { kGround = 8, kRider = 9, kRagdoll = 10, kProjectile = 11 };
 
 struct RaceScene {
+    // A rider's bodies are children of a root without one, so a rider is put back on the
+    // track body by body, where each started.
+    struct PartStart {
+        Rigidbody2D* body;
+        Vector2 position;
+        float rotation;
+    };
     Scene scene;
     PhysicsWorld* world = nullptr;
     std::vector<GameObject*> riders;
-    std::vector<Vector3> riderStarts;
+    std::vector<PartStart> partStarts;
     std::vector<Rigidbody2D*> projectiles;
     int steps = 0;
 
@@ -54,6 +61,21 @@ struct RaceScene {
             MakeRider(i, {5.0f + 4.0f * static_cast<float>(i / kRounds), y, 0.0f});
         }
         for (int i = 0; i < kProjectiles; ++i) MakeProjectile(i);
+        for (GameObject* rider : riders) {
+            for (Rigidbody2D* rb : rider->GetComponentsInChildren<Rigidbody2D>())
+                partStarts.push_back({rb, rb->position(), rb->rotation()});
+        }
+    }
+
+    // Riders whose bike is no longer above its round's ground (fallen through or off an end).
+    int FallenRiders() const {
+        int fallen = 0;
+        for (size_t i = 0; i < riders.size(); ++i) {
+            const Vector2 p = riders[i]->transform().GetChild(0)->position().xy();
+            const float ground = -kRoundSpacing * static_cast<float>(i % kRounds);
+            if (p.y < ground - 2.0f || p.x < 0.0f || p.x > kGroundLength) ++fallen;
+        }
+        return fallen;
     }
 
     void MakeGround(float y) {
@@ -93,7 +115,6 @@ struct RaceScene {
         GameObject* root = scene.CreateObject("rider" + std::to_string(index));
         root->transform().SetPosition(start);
         riders.push_back(root);
-        riderStarts.push_back(start);
 
         Rigidbody2D* bike = Part(root, "bike", {0, 0.5f}, kRider, {1.6f, 0.4f});
         for (const float x : {-0.7f, 0.7f}) {
@@ -160,7 +181,12 @@ struct RaceScene {
         const Vector2 p = shot->position();
         if (shot->velocity().SqrMagnitude() < 25.0f || p.x < 0.0f || p.x > kGroundLength) Launch(next);
         if (steps % kResetEvery != 0) return;
-        for (size_t i = 0; i < riders.size(); ++i) riders[i]->transform().SetPosition(riderStarts[i]);
+        for (const PartStart& part : partStarts) {
+            part.body->SetPosition(part.position);
+            part.body->SetRotation(part.rotation);
+            part.body->SetVelocity({0, 0});
+            part.body->SetAngularVelocity(0.0f);
+        }
     }
 };
 
@@ -170,6 +196,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (auto _ : state) race->Step();
     state.counters["bodies"] = static_cast<double>(race->world->box2d().GetBodyCount());
     state.counters["joints"] = static_cast<double>(race->world->box2d().GetJointCount());
+    // Stays 0 however long the run: the reset puts every rider back on the track.
+    state.counters["fallen"] = race->FallenRiders();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
@@ -178,6 +206,7 @@ void BM_SceneFrameOneStep(benchmark::State& state) {
     auto race = std::make_unique<RaceScene>();
     for (int i = 0; i < 100; ++i) race->Step(true);
     for (auto _ : state) race->Step(true);
+    state.counters["fallen"] = race->FallenRiders();
 }
 BENCHMARK(BM_SceneFrameOneStep)->Unit(benchmark::kMicrosecond);
 

@@ -29,6 +29,7 @@ public:
     engine::MemorySettingsStore& store() { return game_.store(); }
     platform::MemoryAnalytics& analytics() { return game_.analytics(); }
     engine::NullAudioDevice& audio() { return game_.audio(); }
+    platform::RecordingVibration& vibration() { return game_.vibration(); }
 
     void Step(int frames = 1);
     void StepSeconds(double seconds);

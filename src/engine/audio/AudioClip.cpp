@@ -9,6 +9,7 @@ namespace engine {
 
 struct AudioClip::Body {
     Render render;               // empty for a clip made from samples
+    Measure measure;             // asked for the length before the samples are made
     std::atomic<int> frames{0};  // below 0 until the samples have been made once
     std::mutex mutex;
     std::shared_ptr<const std::vector<std::int16_t>> samples;
@@ -49,6 +50,11 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, int frames,
     if (!body_->render) body_->Keep(body_->Fit({}, channels_));
 }
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, Measure measure, Render render)
+    : AudioClip(std::move(name), sampleRate, channels, -1, std::move(render)) {
+    if (body_->render) body_->measure = std::move(measure);
+}
+
 std::vector<std::int16_t> AudioClip::ToPcm(std::span<const float> interleaved) {
     std::vector<std::int16_t> pcm(interleaved.size());
     std::transform(interleaved.begin(), interleaved.end(), pcm.begin(), [](float x) {
@@ -69,6 +75,13 @@ int AudioClip::frameCount() const {
     if (!body_) return 0;
     const int frames = body_->frames.load(std::memory_order_acquire);
     if (frames >= 0) return frames;
+    {
+        const std::lock_guard lock(body_->mutex);
+        if (body_->measure && body_->frames.load(std::memory_order_acquire) < 0 && !body_->samples) {
+            body_->frames.store(std::max(0, body_->measure()), std::memory_order_release);
+            return body_->frames.load(std::memory_order_acquire);
+        }
+    }
     (void)sharedSamples();
     return body_->frames.load(std::memory_order_acquire);
 }

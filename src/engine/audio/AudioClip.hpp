@@ -21,12 +21,16 @@ namespace engine {
 class AudioClip {
 public:
     using Render = std::function<std::vector<std::int16_t>()>;
+    using Measure = std::function<int()>;
 
     AudioClip() = default;
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> interleaved);
     // `frames` must be what `render` makes (it is cut or padded with silence to that);
     // below 0 when only making the samples tells, and then asking the length makes them.
     AudioClip(std::string name, int sampleRate, int channels, int frames, Render render);
+    // A recipe whose length takes some looking (reading files, say) but far less than
+    // making the samples: `measure` is asked the first time the length is.
+    AudioClip(std::string name, int sampleRate, int channels, Measure measure, Render render);
     // Converts -1..1 floats, clamping anything beyond full scale.
     static AudioClip FromFloat(std::string name, int sampleRate, int channels,
                                std::span<const float> interleaved);

@@ -529,18 +529,28 @@ void ClipSynth::Normalize(std::vector<float>& buffer, float peak) {
     for (float& x : buffer) x *= scale;
 }
 
-double ClipSynth::Seconds(const SoundDef& sound, std::span<const std::vector<float>> spoken) const {
+namespace {
+
+std::vector<std::size_t> TakeFrames(std::span<const std::vector<float>> spoken) {
+    std::vector<std::size_t> frames(spoken.size());
+    for (std::size_t i = 0; i < spoken.size(); ++i) frames[i] = spoken[i].size();
+    return frames;
+}
+
+}  // namespace
+
+double ClipSynth::Seconds(const SoundDef& sound, std::span<const std::size_t> takeFrames) const {
     const SynthRepeat& rep = sound.repeat;
     const int reps = std::max(1, rep.count);
-    const bool isSpoken = !sound.speech.empty() && spoken.size() == sound.speech.size();
+    const bool isSpoken = !sound.speech.empty() && takeFrames.size() == sound.speech.size();
     double seconds = 0.0;
     for (const SynthVoice& v : sound.voices) {
         if (!(isSpoken && v.isFallback)) seconds = std::max(seconds, v.start + VoiceSeconds(v));
     }
     if (isSpoken) {
-        for (std::size_t i = 0; i < spoken.size(); ++i) {
+        for (std::size_t i = 0; i < takeFrames.size(); ++i) {
             seconds =
-                std::max(seconds, sound.speech[i].at + static_cast<double>(spoken[i].size()) / sampleRate_);
+                std::max(seconds, sound.speech[i].at + static_cast<double>(takeFrames[i]) / sampleRate_);
         }
     }
     seconds += (reps - 1) * static_cast<double>(std::max(0.0f, rep.interval)) + std::max(0.0f, rep.jitter);
@@ -549,7 +559,11 @@ double ClipSynth::Seconds(const SoundDef& sound, std::span<const std::vector<flo
 }
 
 int ClipSynth::FrameCount(const SoundDef& sound, std::span<const std::vector<float>> spoken) const {
-    const auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, spoken) * sampleRate_)) + 1;
+    return FrameCountOfTakes(sound, TakeFrames(spoken));
+}
+
+int ClipSynth::FrameCountOfTakes(const SoundDef& sound, std::span<const std::size_t> takeFrames) const {
+    const auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, takeFrames) * sampleRate_)) + 1;
     if (!sound.isLoop) return static_cast<int>(frames);
     const auto loopFrames =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(sound.LoopSeconds() * sampleRate_)));
@@ -570,7 +584,7 @@ std::vector<std::int16_t> ClipSynth::RenderSamples(const std::string& name, cons
     const bool isSpoken = !sound.speech.empty() && spoken.size() == sound.speech.size();
     const auto plays = [&](const SynthVoice& v) { return !(isSpoken && v.isFallback); };
 
-    auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, spoken) * sampleRate_)) + 1;
+    auto frames = static_cast<std::size_t>(std::ceil(Seconds(sound, TakeFrames(spoken)) * sampleRate_)) + 1;
     std::vector<float> mix(frames * channels, 0.0f);
 
     Noise spread(Mix(nameSeed, 0x5EEDu));

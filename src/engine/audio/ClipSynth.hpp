@@ -49,6 +49,8 @@ public:
     // How long Render's clip is, without rendering it.
     [[nodiscard]] int FrameCount(const SoundDef& sound,
                                  std::span<const std::vector<float>> spoken = {}) const;
+    // The same from the recordings' lengths (frames at this rate) alone.
+    [[nodiscard]] int FrameCountOfTakes(const SoundDef& sound, std::span<const std::size_t> takeFrames) const;
 
     // One voice with its own repeats, mono, at unit gain (the voice's `gain` and
     // `pan` are left to the caller). `out` is resized to the voice's length.
@@ -71,7 +73,7 @@ public:
     [[nodiscard]] static std::uint32_t NameSeed(std::string_view name);
 
 private:
-    [[nodiscard]] double Seconds(const SoundDef& sound, std::span<const std::vector<float>> spoken) const;
+    [[nodiscard]] double Seconds(const SoundDef& sound, std::span<const std::size_t> takeFrames) const;
     void RenderOne(const SynthVoice& voice, double freq, float gate, std::uint32_t seed, float gain,
                    std::vector<float>& out, std::size_t offset) const;
 

@@ -31,14 +31,21 @@ AudioClip EffectRecipe(const SoundBankDef::NamedSound& s, int sampleRate,
                        const std::filesystem::path& speechDir, std::shared_ptr<std::atomic<int>> spoken) {
     // A sound that may speak is as long as its recordings, known once they are read.
     const bool maySpeak = !s.sound.speech.empty() && !speechDir.empty();
-    const int frames = maySpeak ? -1 : ClipSynth(sampleRate).FrameCount(s.sound);
     auto render = [name = s.name, sound = s.sound, sampleRate, speechDir, spoken] {
         const std::vector<std::vector<float>> takes =
             SpeechRecordings::Load(speechDir, name, sound, sampleRate);
         if (!takes.empty()) spoken->fetch_add(1);
         return ClipSynth(sampleRate).RenderSamples(name, sound, takes);
     };
-    return AudioClip(s.name, sampleRate, s.sound.isStereo ? 2 : 1, frames, std::move(render));
+    const int channels = s.sound.isStereo ? 2 : 1;
+    if (!maySpeak)
+        return AudioClip(s.name, sampleRate, channels, ClipSynth(sampleRate).FrameCount(s.sound), render);
+    // Reading the recordings tells the length; resampling and mixing them waits for a player.
+    auto measure = [name = s.name, sound = s.sound, sampleRate, speechDir] {
+        const std::vector<std::size_t> takes = SpeechRecordings::Measure(speechDir, name, sound, sampleRate);
+        return ClipSynth(sampleRate).FrameCountOfTakes(sound, takes);
+    };
+    return AudioClip(s.name, sampleRate, channels, std::move(measure), std::move(render));
 }
 
 AudioClip ThemeRecipe(const SoundBankDef::NamedMusic& m, int sampleRate) {

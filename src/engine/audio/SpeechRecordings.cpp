@@ -46,27 +46,60 @@ void SpeechRecordings::TrimSilence(std::vector<float>& samples, int sampleRate) 
     samples = std::move(trimmed);
 }
 
-std::vector<std::vector<float>> SpeechRecordings::Load(const std::filesystem::path& dir,
-                                                       const std::string& soundName, const SoundDef& sound,
-                                                       int sampleRate) {
-    std::vector<std::vector<float>> takes;
+namespace {
+
+// Each line's recording as recorded, trimmed at its own rate; empty when any one is missing,
+// stale or unreadable. Trimming before resampling makes the length known from the file alone.
+struct Take {
+    std::vector<float> samples;
+    int rate = 0;
+};
+
+std::vector<Take> ReadTakes(const std::filesystem::path& dir, const std::string& soundName,
+                            const SoundDef& sound) {
+    std::vector<Take> takes;
     if (dir.empty() || sound.speech.empty()) return takes;
     for (std::size_t i = 0; i < sound.speech.size(); ++i) {
-        const std::string stem = FileStem(soundName, i);
+        const std::string stem = SpeechRecordings::FileStem(soundName, i);
         if (stem.empty()) return {};
         std::ifstream signatureFile(dir / (stem + ".txt"));
         std::string signature;
         if (!signatureFile || !std::getline(signatureFile, signature)) return {};
         if (!signature.empty() && signature.back() == '\r') signature.pop_back();
-        if (signature != Signature(sound.speech[i])) return {};
-        Result<std::vector<float>> wav = WavReader::ReadMono(dir / (stem + ".wav"), sampleRate);
+        if (signature != SpeechRecordings::Signature(sound.speech[i])) return {};
+        Take take;
+        Result<std::vector<float>> wav = WavReader::ReadMonoAsRecorded(dir / (stem + ".wav"), take.rate);
         if (!wav) return {};
-        std::vector<float> take = std::move(wav).value();
-        TrimSilence(take, sampleRate);
-        if (take.empty()) return {};
+        take.samples = std::move(wav).value();
+        SpeechRecordings::TrimSilence(take.samples, take.rate);
+        if (take.samples.empty()) return {};
         takes.push_back(std::move(take));
     }
     return takes;
+}
+
+}  // namespace
+
+std::vector<std::vector<float>> SpeechRecordings::Load(const std::filesystem::path& dir,
+                                                       const std::string& soundName, const SoundDef& sound,
+                                                       int sampleRate) {
+    std::vector<std::vector<float>> out;
+    for (Take& take : ReadTakes(dir, soundName, sound)) {
+        Result<std::vector<float>> at =
+            WavReader::Resample(std::move(take.samples), take.rate, sampleRate, soundName);
+        if (!at || at.value().empty()) return {};
+        out.push_back(std::move(at).value());
+    }
+    return out;
+}
+
+std::vector<std::size_t> SpeechRecordings::Measure(const std::filesystem::path& dir,
+                                                   const std::string& soundName, const SoundDef& sound,
+                                                   int sampleRate) {
+    std::vector<std::size_t> frames;
+    for (const Take& take : ReadTakes(dir, soundName, sound))
+        frames.push_back(WavReader::ResampledFrames(take.samples.size(), take.rate, sampleRate));
+    return frames;
 }
 
 }  // namespace engine

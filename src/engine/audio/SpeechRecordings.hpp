@@ -27,6 +27,11 @@ public:
     [[nodiscard]] static std::vector<std::vector<float>> Load(const std::filesystem::path& dir,
                                                               const std::string& soundName,
                                                               const SoundDef& sound, int sampleRate);
+    // How many frames each of Load's recordings has, read from the files without
+    // resampling them: what a run that only keeps time needs.
+    [[nodiscard]] static std::vector<std::size_t> Measure(const std::filesystem::path& dir,
+                                                          const std::string& soundName, const SoundDef& sound,
+                                                          int sampleRate);
 
     // Cuts leading and trailing near-silence, keeping a few milliseconds either side.
     static void TrimSilence(std::vector<float>& samples, int sampleRate);

@@ -51,7 +51,7 @@ struct MemoryFile {
 // libsamplerate's medium sinc converter: the band kept is about what a speech
 // synthesiser puts there, and it adds no mirrored hiss when speech is upsampled.
 Result<std::vector<float>> Resample(std::vector<float> in, int from, int to, const std::string& fileName) {
-    if (from == to || in.empty()) return in;
+    if (from == to || in.empty() || from <= 0 || to <= 0) return in;
     const double ratio = static_cast<double>(to) / from;
     std::vector<float> out(static_cast<std::size_t>(std::ceil(static_cast<double>(in.size()) * ratio)) + 16);
     SRC_DATA data{};
@@ -62,10 +62,13 @@ Result<std::vector<float>> Resample(std::vector<float> in, int from, int to, con
     data.src_ratio = ratio;
     if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1); error != 0)
         return ContentError{fileName, "", std::string("could not be resampled: ") + src_strerror(error)};
-    out.resize(static_cast<std::size_t>(data.output_frames_gen));
+    // The converter's own count wanders by a frame or two with the filter's delay; the
+    // length is fixed by the rates alone, so it can be known without resampling.
+    out.resize(WavReader::ResampledFrames(in.size(), from, to), 0.0f);
     return out;
 }
 
+// Mono at the file's own rate; `sampleRate` below 1 keeps it.
 Result<std::vector<float>> ReadOpen(SNDFILE* opened, const SF_INFO& info, const std::string& fileName,
                                     int sampleRate) {
     const SndfileHandle file(opened);
@@ -88,6 +91,7 @@ Result<std::vector<float>> ReadOpen(SNDFILE* opened, const SF_INFO& info, const 
         for (int c = 0; c < info.channels; ++c) sum += interleaved[i * info.channels + c];
         mono[i] = sum / static_cast<float>(info.channels);
     }
+    if (sampleRate < 1) return mono;
     return Resample(std::move(mono), info.samplerate, sampleRate, fileName);
 }
 
@@ -100,6 +104,27 @@ Result<std::vector<float>> WavReader::ReadMono(const std::filesystem::path& path
         return ContentError{path.string(), "", std::string("cannot be read: ") + sf_strerror(nullptr)};
     }
     return ReadOpen(file, info, path.string(), sampleRate);
+}
+
+Result<std::vector<float>> WavReader::ReadMonoAsRecorded(const std::filesystem::path& path,
+                                                         int& recordedRate) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return ContentError{path.string(), "", std::string("cannot be read: ") + sf_strerror(nullptr)};
+    }
+    recordedRate = info.samplerate;
+    return ReadOpen(file, info, path.string(), 0);
+}
+
+std::size_t WavReader::ResampledFrames(std::size_t frames, int from, int to) {
+    if (from == to || from <= 0 || to <= 0) return frames;
+    return static_cast<std::size_t>(std::llround(static_cast<double>(frames) * to / from));
+}
+
+Result<std::vector<float>> WavReader::Resample(std::vector<float> samples, int from, int to,
+                                               const std::string& fileName) {
+    return engine::Resample(std::move(samples), from, to, fileName);
 }
 
 Result<std::vector<float>> WavReader::ParseMono(const std::vector<unsigned char>& bytes,

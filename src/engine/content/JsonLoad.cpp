@@ -10,7 +10,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unordered_set>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -42,68 +42,107 @@ std::string LibraryDetail(const char* what) {
     return std::string(text);
 }
 
-// Thrown out of the parse to stop it at once; caught in ReadJsonText.
-struct TooDeep {
-    std::string path;
-};
-
-// Watches the parse for an object that names the same key twice, and stops it
-// where the nesting goes deeper than JsonLimits allows. Paths are built only for
-// containers, which content files have few enough of.
-class DuplicateKeyFinder {
+// Builds the document from the parser's events, as the library's own builder does; notes
+// the first object that names a key twice (the library would keep the last value
+// silently) and stops where the nesting goes deeper than JsonLimits allows. Paths are put
+// together only for those.
+class DocumentBuilder {
 public:
-    bool OnEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            if (static_cast<int>(frames.size()) >= JsonLimits::kMaxDepth) throw TooDeep{NextChildPath()};
-            frames.push_back(Frame{event == Event::object_start, {}, 0, "", NextChildPath()});
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            frames.pop_back();
-            break;
-        case Event::key: {
-            Frame& frame = frames.back();
-            frame.pendingKey = parsed.get<std::string>();
-            if (!frame.keys.insert(frame.pendingKey).second && !duplicatePath) {
-                duplicatePath = JsonReader::KeyPath(frame.path, frame.pendingKey);
-            }
-            break;
-        }
-        case Event::value:
-            if (!frames.empty() && !frames.back().isObject) {
-                ++frames.back().nextIndex;
-            }
-            break;
-        }
+    using json = nlohmann::json;
+
+    explicit DocumentBuilder(json& root) : root_(root) { frames_.reserve(16); }
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Put(value); }
+    bool number_float(json::number_float_t value, const json::string_t& /*text*/) { return Put(value); }
+    bool string(json::string_t& value) { return Put(std::move(value)); }
+    bool binary(json::binary_t& value) { return Put(json::binary(std::move(value))); }
+    bool start_object(std::size_t /*elements*/) { return Open(json::value_t::object); }
+    bool start_array(std::size_t /*elements*/) { return Open(json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(json::string_t& name) {
+        Frame& frame = frames_.back();
+        if (!duplicatePath && frame.node->contains(name))
+            duplicatePath = JsonReader::KeyPath(PathHere(), name);
+        frame.key = std::move(name);
         return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/, const Exception& error) {
+        if constexpr (std::is_same_v<Exception, nlohmann::json::parse_error>) {
+            byte = error.byte;
+            isSyntax = true;
+        }
+        failure = error.what();
+        return false;
     }
 
     std::optional<std::string> duplicatePath;
+    std::optional<std::string> tooDeepPath;
+    std::optional<std::string> failure;  // the library's message
+    bool isSyntax = false;               // a parse error, with a position
+    std::size_t byte = 0;
 
 private:
     struct Frame {
-        bool isObject;
-        std::unordered_set<std::string> keys;
-        std::size_t nextIndex;
-        std::string pendingKey;
-        std::string path;
+        json* node;
+        std::string key;  // of the member being read, in an object
     };
 
-    std::string NextChildPath() {
-        if (frames.empty()) {
-            return "";
+    json* Place(json&& value) {
+        if (frames_.empty()) {
+            root_ = std::move(value);
+            return &root_;
         }
-        Frame& parent = frames.back();
-        if (parent.isObject) {
-            return JsonReader::KeyPath(parent.path, parent.pendingKey);
+        Frame& frame = frames_.back();
+        if (frame.node->is_array()) {
+            frame.node->push_back(std::move(value));
+            return &frame.node->back();
         }
-        return JsonReader::IndexPath(parent.path, parent.nextIndex++);
+        json& member = (*frame.node)[frame.key];
+        member = std::move(value);
+        return &member;
+    }
+    bool Put(json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(json::value_t type) {
+        if (static_cast<int>(frames_.size()) >= JsonLimits::kMaxDepth) {
+            tooDeepPath = ChildPath();
+            return false;
+        }
+        frames_.push_back({Place(json(type)), {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+    // The path of the innermost open container.
+    std::string PathHere() const {
+        std::string path;
+        for (std::size_t i = 1; i < frames_.size(); ++i) {
+            const Frame& parent = frames_[i - 1];
+            path = parent.node->is_array() ? JsonReader::IndexPath(path, parent.node->size() - 1)
+                                           : JsonReader::KeyPath(path, parent.key);
+        }
+        return path;
     }
 
-    std::vector<Frame> frames;
+    // The path of the value about to be placed in the innermost open container.
+    std::string ChildPath() const {
+        if (frames_.empty()) return "";
+        const Frame& parent = frames_.back();
+        return parent.node->is_array() ? JsonReader::IndexPath(PathHere(), parent.node->size())
+                                       : JsonReader::KeyPath(PathHere(), parent.key);
+    }
+
+    json& root_;
+    std::vector<Frame> frames_;
 };
 
 }  // namespace
@@ -115,29 +154,29 @@ std::optional<ContentError> ReadJsonText(std::string_view text, const std::strin
                             "is " + std::to_string(text.size()) + " bytes, more than the " +
                                 std::to_string(JsonLimits::kMaxBytes >> 20) + " MiB a content file may have"};
     }
-    DuplicateKeyFinder duplicates;
     nlohmann::json document;
+    DocumentBuilder builder(document);
     try {
-        document = nlohmann::json::parse(
-            text.begin(), text.end(),
-            [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-                return duplicates.OnEvent(event, parsed);
-            },
-            /*allow_exceptions=*/true, /*ignore_comments=*/false);
-    } catch (const TooDeep& e) {
-        return ContentError{fileName, e.path,
-                            "nested more than " + std::to_string(JsonLimits::kMaxDepth) + " levels deep"};
-    } catch (const nlohmann::json::parse_error& e) {
-        return ContentError{fileName, "",
-                            "invalid JSON at " + LineColumn(text, e.byte) + ": " + LibraryDetail(e.what())};
-    } catch (const nlohmann::json::exception& e) {
-        // Number overflow and bad UTF-8 come as other exception kinds, without a position.
-        return ContentError{fileName, "", "invalid JSON: " + LibraryDetail(e.what())};
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                  /*strict=*/true, /*ignore_comments=*/false);
     } catch (const std::exception& e) {
         return ContentError{fileName, "", std::string("cannot parse: ") + e.what()};
     }
-    if (duplicates.duplicatePath) {
-        return ContentError{fileName, *duplicates.duplicatePath, "key appears more than once in its object"};
+    if (builder.tooDeepPath) {
+        return ContentError{fileName, *builder.tooDeepPath,
+                            "nested more than " + std::to_string(JsonLimits::kMaxDepth) + " levels deep"};
+    }
+    if (builder.failure) {
+        if (builder.isSyntax) {
+            return ContentError{fileName, "",
+                                "invalid JSON at " + LineColumn(text, builder.byte) + ": " +
+                                    LibraryDetail(builder.failure->c_str())};
+        }
+        // Number overflow and bad UTF-8 come as other kinds of error, without a position.
+        return ContentError{fileName, "", "invalid JSON: " + LibraryDetail(builder.failure->c_str())};
+    }
+    if (builder.duplicatePath) {
+        return ContentError{fileName, *builder.duplicatePath, "key appears more than once in its object"};
     }
     return JsonReader::Run(document, fileName, body);
 }

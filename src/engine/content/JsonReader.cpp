@@ -116,12 +116,46 @@ std::string JsonReader::IndexPath(const std::string& base, std::size_t index) {
     return base + "[" + std::to_string(index) + "]";
 }
 
-JsonReader::JsonReader(const nlohmann::json& node, std::string file, std::string path)
-    : node(&node), file(std::move(file)), path(std::move(path)) {}
+// One per Run: every reader of the file points here, and lives no longer than the run.
+struct JsonReader::Trail {
+    struct Entry {
+        std::int32_t parent;
+        Step step;
+    };
+    std::string file;
+    std::vector<Entry> entries;  // entry 0 is the root
+};
+
+JsonReader::JsonReader(const nlohmann::json& node, Trail* trail, std::int32_t parent, Step step)
+    : node(&node), trail(trail), parent(parent), step(step) {}
+
+std::int32_t JsonReader::Link() const {
+    if (self == kUnlinked) {
+        self = parent == kUnlinked ? 0 : static_cast<std::int32_t>(trail->entries.size());
+        if (parent != kUnlinked) trail->entries.push_back({parent, step});
+    }
+    return self;
+}
+
+const std::string& JsonReader::File() const { return trail->file; }
+
+std::string JsonReader::Path() const {
+    if (parent == kUnlinked) return "";
+    std::vector<Step> steps{step};
+    for (std::int32_t at = parent; at > 0; at = trail->entries[static_cast<std::size_t>(at)].parent)
+        steps.push_back(trail->entries[static_cast<std::size_t>(at)].step);
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        path = it->key != nullptr ? KeyPath(path, *it->key) : IndexPath(path, it->index);
+    return path;
+}
 
 std::optional<ContentError> JsonReader::Run(const nlohmann::json& root, std::string file,
                                             const std::function<void(const JsonReader&)>& body) {
-    const JsonReader reader(root, std::move(file), "");
+    Trail trail{std::move(file), {}};
+    trail.entries.reserve(256);
+    trail.entries.push_back({kUnlinked, {}});
+    const JsonReader reader(root, &trail, kUnlinked, {});
     try {
         body(reader);
     } catch (const ReadFailure& failure) {
@@ -129,9 +163,9 @@ std::optional<ContentError> JsonReader::Run(const nlohmann::json& root, std::str
     } catch (const std::exception& e) {
         // A parse function that pokes Raw() or throws its own error still
         // must not leak an exception out of the loader API.
-        return ContentError{reader.file, "", std::string("unexpected error while reading: ") + e.what()};
+        return ContentError{trail.file, "", std::string("unexpected error while reading: ") + e.what()};
     } catch (...) {
-        return ContentError{reader.file, "", "unexpected error while reading"};
+        return ContentError{trail.file, "", "unexpected error while reading"};
     }
     return std::nullopt;
 }
@@ -152,11 +186,11 @@ bool JsonReader::Has(std::string_view key) const {
 // --- failure -----------------------------------------------------------------------
 
 void JsonReader::Fail(std::string_view reason) const {
-    throw ReadFailure{ContentError{file, path, std::string(reason)}};
+    throw ReadFailure{ContentError{File(), Path(), std::string(reason)}};
 }
 
 void JsonReader::FailAt(std::string_view key, std::string_view reason) const {
-    throw ReadFailure{ContentError{file, KeyPath(path, key), std::string(reason)}};
+    throw ReadFailure{ContentError{File(), KeyPath(Path(), key), std::string(reason)}};
 }
 
 void JsonReader::ExpectObject() const {
@@ -179,7 +213,7 @@ JsonReader JsonReader::Child(std::string_view key) const {
     if (found == node->end()) {
         FailAt(key, "missing required field");
     }
-    return JsonReader(*found, file, KeyPath(path, key));
+    return JsonReader(*found, trail, Link(), {&found.key(), 0});
 }
 
 std::optional<JsonReader> JsonReader::OptChild(std::string_view key) const {
@@ -188,7 +222,7 @@ std::optional<JsonReader> JsonReader::OptChild(std::string_view key) const {
     if (found == node->end()) {
         return std::nullopt;
     }
-    return JsonReader(*found, file, KeyPath(path, key));
+    return JsonReader(*found, trail, Link(), {&found.key(), 0});
 }
 
 JsonReader JsonReader::ReqObject(std::string_view key) const {
@@ -213,10 +247,10 @@ JsonReader JsonReader::ReqArray(std::string_view key, std::size_t minSize, std::
 JsonReader JsonReader::Index(std::size_t i) const {
     ExpectArray();
     if (i >= node->size()) {
-        throw ReadFailure{ContentError{file, IndexPath(path, i),
+        throw ReadFailure{ContentError{File(), IndexPath(Path(), i),
                                        "index out of range, the array has " + ElementCount(node->size())}};
     }
-    return JsonReader((*node)[i], file, IndexPath(path, i));
+    return JsonReader((*node)[i], trail, Link(), {nullptr, i});
 }
 
 std::size_t JsonReader::Size() const {
@@ -231,7 +265,7 @@ std::vector<JsonReader> JsonReader::Elements() const {
     std::vector<JsonReader> elements;
     elements.reserve(node->size());
     for (std::size_t i = 0; i < node->size(); ++i) {
-        elements.push_back(JsonReader((*node)[i], file, IndexPath(path, i)));
+        elements.push_back(JsonReader((*node)[i], trail, Link(), {nullptr, i}));
     }
     return elements;
 }

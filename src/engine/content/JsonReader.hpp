@@ -58,8 +58,10 @@ public:
     static std::string IndexPath(const std::string& base, std::size_t index);
 
     // --- where this reader stands -------------------------------------------
-    [[nodiscard]] const std::string& File() const { return file; }
-    [[nodiscard]] const std::string& Path() const { return path; }  // "" at the root
+    [[nodiscard]] const std::string& File() const;
+    // "" at the root. Put together when asked (errors only, as a rule): reading a file
+    // builds no path strings.
+    [[nodiscard]] std::string Path() const;
     [[nodiscard]] const nlohmann::json& Raw() const { return *node; }
 
     // --- questions that never fail ------------------------------------------
@@ -193,15 +195,28 @@ public:
     [[noreturn]] void FailAt(std::string_view key, std::string_view reason) const;
 
 private:
-    JsonReader(const nlohmann::json& node, std::string file, std::string path);
+    struct Trail;
+    // Where a reader sits in its parent: a member's key (the document's own string) or an
+    // element's index.
+    struct Step {
+        const std::string* key = nullptr;
+        std::size_t index = 0;
+    };
+    static constexpr std::int32_t kUnlinked = -1;
+
+    JsonReader(const nlohmann::json& node, Trail* trail, std::int32_t parent, Step step);
+    // This reader's entry in the trail, made the first time it has a child.
+    std::int32_t Link() const;
 
     [[nodiscard]] Float2 GetFloat2() const;
     void ExpectObject() const;
     void ExpectArray() const;
 
     const nlohmann::json* node;
-    std::string file;
-    std::string path;
+    Trail* trail;         // the file and the readers that had children, for paths
+    std::int32_t parent;  // kUnlinked only for the root
+    Step step;
+    mutable std::int32_t self = kUnlinked;
 };
 
 // Defined in JsonReader.cpp for exactly the JsonScalar and JsonNumber types.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -82,6 +84,7 @@ private:
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t order_ = 0;  // creation order in its scene
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;

@@ -51,6 +51,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back(c);
     ++liveComponents_;
     if (!c->gameObject_->activeInHierarchy_) return;
@@ -188,6 +189,12 @@ void Scene::MarkDestroyed(GameObject* go) {
             invokes_.CancelAll(c);
             auto it = std::find(components_.begin(), components_.end(), c);
             if (it != components_.end()) *it = nullptr;
+            if (c->started_) {
+                // Nulled, not erased: a frame may be walking the list right now.
+                auto at = std::find(started_.begin(), started_.end(), c);
+                if (at != started_.end()) *at = nullptr;
+                hasStartedGaps_ = true;
+            }
             --liveComponents_;
             componentsDirty_ = true;
         }
@@ -235,6 +242,16 @@ void Scene::RunStarts() {
         c->startQueued_ = false;
         if (!c->enabledCalled_) continue;  // queued again on its next OnEnable
         c->started_ = true;
+        // In creation order, as the frame calls them. No frame walks the list while
+        // components start, so the gaps of destroyed ones can go first.
+        if (hasStartedGaps_) {
+            std::erase(started_, nullptr);
+            hasStartedGaps_ = false;
+        }
+        started_.insert(
+            std::upper_bound(started_.begin(), started_.end(), c->order_,
+                             [](uint64_t order, const Component* s) { return order < s->order_; }),
+            c);
         c->Start();
     }
     pendingStart_.clear();
@@ -245,16 +262,20 @@ void Scene::RunFixedStep(float dt) {
     time.inFixedTimeStep = true;
     time.deltaTime = dt;
     time.fixedTime += dt;
-    for (Transform* t : interpolated_) t->SnapshotPrevious();
+    if (isInterpolating) {
+        for (Transform* t : interpolated_) t->SnapshotPrevious();
+    }
     RunStarts();
-    const size_t n = components_.size();
+    const size_t n = started_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->enabledCalled_ && c->started_) c->FixedUpdate();
+        Component* c = started_[i];
+        if (c != nullptr && c->enabledCalled_) c->FixedUpdate();
     }
     for (auto& s : systems_) s->FixedStep(dt);
     sequences_.TickFixedStep();
-    for (Transform* t : interpolated_) t->SnapshotCurrent();
+    if (isInterpolating) {
+        for (Transform* t : interpolated_) t->SnapshotCurrent();
+    }
     time.deltaTime = frameDelta;
     time.inFixedTimeStep = false;
 }
@@ -287,22 +308,24 @@ void Scene::Frame(float unscaled) {
     }
 
     RunStarts();
-    size_t n = components_.size();
+    size_t n = started_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->enabledCalled_ && c->started_) c->Update();
+        Component* c = started_[i];
+        if (c != nullptr && c->enabledCalled_) c->Update();
     }
     sequences_.TickFrame();
     invokes_.Tick(time.time);
-    n = components_.size();
+    n = started_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->enabledCalled_ && c->started_) c->LateUpdate();
+        Component* c = started_[i];
+        if (c != nullptr && c->enabledCalled_) c->LateUpdate();
     }
     for (auto& s : systems_) s->FrameEnd();
     FlushDestroyed();
     if (componentsDirty_) {
         std::erase(components_, nullptr);
+        std::erase(started_, nullptr);
+        hasStartedGaps_ = false;
         componentsDirty_ = false;
     }
 }

@@ -65,6 +65,10 @@ public:
     void Step(int frames, float dt = 1.0f / 60.0f);
     void ResetLevelLoadTime() { time.timeSinceLevelLoad = 0.0f; }
     int maxFixedStepsPerFrame = 8;
+    // Whether interpolated transforms keep their last two physics poses for drawing
+    // between steps. A scene that is never drawn (a headless run) turns it off; drawn
+    // anyway, it shows every body where it is.
+    bool isInterpolating = true;
 
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
@@ -135,6 +139,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order; destroyed slots are null
+    // The components that have started, in creation order: the only ones a frame can call,
+    // so the frame walks these, not the many that never woke (inactive levels, pooled bots).
+    std::vector<Component*> started_;
+    bool hasStartedGaps_ = false;  // destroyed entries are null until compacted
+    uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingWake_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;

@@ -160,6 +160,8 @@ void Collider2D::Build() {
     appliedFilterVersion_ = world_->filterVersion_;
     RememberShapeSettings();
     if (attached_ != nullptr) attached_->ApplyMass();
+    // Fields set right after the build still reach queries before the next step.
+    world_->QueueSync(this);
 }
 
 void Collider2D::AddShape(const b2Shape& shape) {
@@ -185,13 +187,17 @@ void Collider2D::DetachFromBody() {
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     attached_ = nullptr;
-    if (isWanted_) isRebuildPending_ = true;
+    if (isWanted_) {
+        isRebuildPending_ = true;
+        if (world_ != nullptr) world_->QueueSync(this);
+    }
 }
 
 void Collider2D::OnTransformChanged() {
     // Pose write-back moves whole subtrees with their body; only other moves matter.
     if (world_ == nullptr || world_->transformWriteDepth_ > 0) return;
     isPlacementDirty_ = true;
+    world_->QueueSync(this);
 }
 
 void Collider2D::SyncToBox2D() {

@@ -28,7 +28,8 @@ class Rigidbody2D;
 // Its layer is its object's `layer`.
 //
 // Fields are read when the fixtures are built and re-applied, when changed, before the
-// next step or query. Changing the shape, offset or isTrigger rebuilds the fixtures
+// next step (and before a query while the collider is new or moved since the last step:
+// see PhysicsWorld::SyncTransforms). Changing the shape, offset or isTrigger rebuilds the fixtures
 // (touching pairs carry over without exit and enter).
 class Collider2D : public Component, private TransformListener {
 public:
@@ -113,6 +114,7 @@ private:
     bool isRebuildPending_ = false;
     bool hasWarnedLayer_ = false;
     bool hasWarnedWorld_ = false;
+    bool isSyncQueued_ = false;
 
     bool appliedTrigger_ = false;
     Vector2 appliedOffset_;

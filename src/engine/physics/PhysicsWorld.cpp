@@ -50,6 +50,8 @@ PhysicsWorld::PhysicsWorld()
     freePairs_.reserve(256);
     batch_.reserve(512);
     rayHits_.reserve(64);
+    queuedBodies_.reserve(64);
+    queuedColliders_.reserve(128);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -150,6 +152,10 @@ void PhysicsWorld::RegisterBody(Rigidbody2D* body) {
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody2D* body) {
+    if (body->isSyncQueued_) {
+        EraseValue(queuedBodies_, body);
+        body->isSyncQueued_ = false;
+    }
     EraseValue(bodies_, body);
     EraseValue(writeOrder_, body);
     if (writingBody_ == body) writingBody_ = nullptr;
@@ -180,6 +186,10 @@ void PhysicsWorld::UnregisterCollider(Collider2D* collider) {
         slot.collider = nullptr;
         ++slot.generation;
         freeSlots_.push_back(collider->slot_);
+    }
+    if (collider->isSyncQueued_) {
+        EraseValue(queuedColliders_, collider);
+        collider->isSyncQueued_ = false;
     }
     EraseValue(colliders_, collider);
 }
@@ -229,9 +239,48 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncTransforms() { Sync(); }
 
+void PhysicsWorld::QueueSync(Rigidbody2D* body) {
+    if (body->isSyncQueued_ || !body->isRegistered_) return;
+    body->isSyncQueued_ = true;
+    if (!queuedBodies_.empty() && queuedBodies_.back()->serial_ > body->serial_) areQueuesSorted_ = false;
+    queuedBodies_.push_back(body);
+}
+
+void PhysicsWorld::QueueSync(Collider2D* collider) {
+    if (collider->isSyncQueued_ || !collider->isRegistered_) return;
+    collider->isSyncQueued_ = true;
+    if (!queuedColliders_.empty() && queuedColliders_.back()->serial_ > collider->serial_)
+        areQueuesSorted_ = false;
+    queuedColliders_.push_back(collider);
+}
+
+void PhysicsWorld::ClearSyncQueues() {
+    for (Rigidbody2D* rb : queuedBodies_) rb->isSyncQueued_ = false;
+    for (Collider2D* c : queuedColliders_) c->isSyncQueued_ = false;
+    queuedBodies_.clear();
+    queuedColliders_.clear();
+    areQueuesSorted_ = true;
+}
+
+void PhysicsWorld::SyncQueued() {
+    // Box2D hands out contacts in the order bodies moved, so teleports and rebuilds go in
+    // creation order, bodies before colliders, as in a full sync. Entries stay until the
+    // step: a field set on a new collider between two queries still reaches the second.
+    if (!areQueuesSorted_) {
+        auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };
+        std::sort(queuedBodies_.begin(), queuedBodies_.end(), bySerial);
+        std::sort(queuedColliders_.begin(), queuedColliders_.end(), bySerial);
+        areQueuesSorted_ = true;
+    }
+    // A collider's sync may make its body (and queue it); that body has nothing pending yet.
+    for (size_t i = 0; i < queuedBodies_.size(); ++i) queuedBodies_[i]->SyncToBox2D();
+    for (size_t i = 0; i < queuedColliders_.size(); ++i) queuedColliders_[i]->SyncToBox2D();
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Sync();
+    ClearSyncQueues();
     for (Rigidbody2D* rb : bodies_) rb->wasAwakeBeforeStep_ = rb->body_ != nullptr && rb->body_->IsAwake();
     lastStep_ = dt;
     world_->Step(dt, velocityIterations, positionIterations);
@@ -569,7 +618,7 @@ RaycastHit2D MakeHit(Collider2D* collider, const b2Vec2& point, const b2Vec2& no
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
                                    bool hitTriggers) {
-    Sync();
+    SyncQueued();
     const float length = direction.Magnitude();
     if (length < 1e-6f || !(distance > 0.0f)) return {};
     const float reach = std::min(distance, kMaxRayDistance);
@@ -604,7 +653,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, RaycastHit2D* results,
                              int capacity, uint32_t layerMask, bool hitTriggers) {
-    Sync();
+    SyncQueued();
     if (results == nullptr || capacity <= 0) return 0;
     const float length = direction.Magnitude();
     if (length < 1e-6f || !(distance > 0.0f)) return 0;
@@ -696,7 +745,7 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t l
 
 int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, Collider2D** results, int capacity,
                                    uint32_t layerMask, bool hitTriggers) {
-    Sync();
+    SyncQueued();
     b2CircleShape circle;
     circle.m_p = ToB2(center);
     circle.m_radius = std::max(radius, 0.0f);
@@ -711,7 +760,7 @@ Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDe
 
 int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees, Collider2D** results,
                                 int capacity, uint32_t layerMask, bool hitTriggers) {
-    Sync();
+    SyncQueued();
     b2PolygonShape box;
     // A flat box would be a degenerate polygon; a hair of thickness keeps the test sound.
     const float hx = std::max(std::fabs(size.x) * 0.5f, 1e-4f);
@@ -722,7 +771,7 @@ int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, bool hitTriggers) {
-    Sync();
+    SyncQueued();
     const b2Vec2 p = ToB2(point);
     struct Query {
         const PhysicsWorld* world;

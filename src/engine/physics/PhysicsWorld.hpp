@@ -83,8 +83,11 @@ public:
     uint32_t GetLayerCollisionMask(int layer) const;
 
     void FixedStep(float dt) override;
-    // Pushes moved transforms and changed fields into Box2D now; every step and query
-    // does this first on its own.
+    // Pushes moved transforms and changed fields into Box2D now. Every step does this first
+    // on its own. A query pushes what it can see change without looking at every component:
+    // moved transforms, and every field of a body or collider made, enabled or moved since
+    // the last step; a field changed on any other one reaches queries from the next step on
+    // (or from a call of this).
     void SyncTransforms();
 
     // --- queries ------------------------------------------------------------------------
@@ -162,6 +165,11 @@ private:
     void OnBodyDestroyed(Rigidbody2D* body);
 
     void Sync();
+    // Only what was queued since the last step, in the order a full sync would take it.
+    void SyncQueued();
+    void QueueSync(Rigidbody2D* body);
+    void QueueSync(Collider2D* collider);
+    void ClearSyncQueues();
     void WriteBack();
     void RefreshWriteOrder();
     bool CallbacksMuted() const;
@@ -220,6 +228,10 @@ private:
     bool isDepthCheckDue_ = false;          // a body's transform moved: maybe reparented
     std::vector<Collider2D*> colliders_;    // creation order
     std::vector<HingeJoint2D*> hinges_;     // creation order
+    // Made, enabled or moved since the last step; a query syncs only these.
+    std::vector<Rigidbody2D*> queuedBodies_;
+    std::vector<Collider2D*> queuedColliders_;
+    bool areQueuesSorted_ = true;
     std::vector<ColliderSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint64_t nextSerial_ = 1;

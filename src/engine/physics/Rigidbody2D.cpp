@@ -95,6 +95,7 @@ b2Body* Rigidbody2D::EnsureBody() {
         world_->RegisterBody(this);
         isRegistered_ = true;
     }
+    world_->QueueSync(this);
     if (!watch_.Attach(t)) {
         Log::Warning("Rigidbody2D on '" + name() +
                      "': its transform's listener is taken; moves will not teleport it");
@@ -171,15 +172,18 @@ void Rigidbody2D::ApplyInterpolation() { transform()->SetInterpolated(bodyType_ 
 void Rigidbody2D::ApplyMass() {
     if (body_ == nullptr) return;
     body_->ResetMassData();
-    if (useAutoMass_ || body_->GetType() != b2_dynamicBody) return;
+    if ((useAutoMass_ && useAutoInertia_) || body_->GetType() != b2_dynamicBody) return;
     b2MassData data;
     body_->GetMassData(&data);
     // Box2D keeps inertia about the body origin; scale the part about the centre of mass.
     const float centre = b2Dot(data.center, data.center);
-    const float centralInertia = data.I - data.mass * centre;
-    const float ratio = data.mass > 0.0f ? mass_ / data.mass : 0.0f;
-    data.I = centralInertia * ratio + mass_ * centre;
-    data.mass = mass_;
+    float centralInertia = data.I - data.mass * centre;
+    if (!useAutoMass_) {
+        centralInertia *= data.mass > 0.0f ? mass_ / data.mass : 0.0f;
+        data.mass = mass_;
+    }
+    if (!useAutoInertia_) centralInertia = inertia_;
+    data.I = centralInertia + data.mass * centre;
     body_->SetMassData(&data);
 }
 
@@ -270,10 +274,12 @@ void Rigidbody2D::OnTransformChanged() {
             isFollowPending_ = true;
         } else {
             isTeleportPending_ = true;
+            world_->QueueSync(this);
         }
         return;
     }
     isTeleportPending_ = true;
+    world_->QueueSync(this);
     world_->isDepthCheckDue_ = true;
 }
 
@@ -321,6 +327,22 @@ void Rigidbody2D::SetMass(float kilograms) {
 
 void Rigidbody2D::UseAutoMass() {
     useAutoMass_ = true;
+    ApplyMass();
+}
+
+void Rigidbody2D::SetInertia(float inertia) {
+    if (!(inertia > 0.0f)) {
+        Log::Warning("Rigidbody2D on '" + name() + "': inertia must be positive, got " +
+                     std::to_string(inertia));
+        return;
+    }
+    useAutoInertia_ = false;
+    inertia_ = inertia;
+    ApplyMass();
+}
+
+void Rigidbody2D::UseAutoInertia() {
+    useAutoInertia_ = true;
     ApplyMass();
 }
 

@@ -24,7 +24,8 @@ enum class ForceMode2D { Force, Impulse };
 // the object is inactive, the component disabled or `simulated` is off.
 //
 // The plain fields below are read when the body is made and re-applied, when changed,
-// before the next step or query, or at once by any method of this body.
+// before the next step, or at once by any method of this body (queries see those of a body
+// made or moved since the last step too: see PhysicsWorld::SyncTransforms).
 class Rigidbody2D : public Component, private TransformListener {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -54,6 +55,12 @@ public:
     void UseAutoMass();
     bool useAutoMass() const { return useAutoMass_; }
     float inertia() const;
+    // Rotational inertia about the centre of mass comes from the colliders too; a body
+    // without any has none and so cannot turn at all (as if its rotation were frozen)
+    // until it is given some here. It survives the colliders being rebuilt and a new mass.
+    void SetInertia(float inertia);
+    void UseAutoInertia();
+    bool useAutoInertia() const { return useAutoInertia_; }
     Vector2 worldCenterOfMass() const;
 
     Vector2 velocity() const;
@@ -123,12 +130,15 @@ private:
     bool isSimulatedWanted_ = true;
     bool useAutoMass_ = true;
     float mass_ = 1.0f;
+    bool useAutoInertia_ = true;
+    float inertia_ = 0.0f;
     bool isRegistered_ = false;
     bool isReleased_ = false;
     bool hasWarned_ = false;
     bool isTeleportPending_ = false;
     bool isFollowPending_ = false;
     bool wasAwakeBeforeStep_ = false;
+    bool isSyncQueued_ = false;
 
     struct Applied {
         float gravityScale = 1.0f;

@@ -91,6 +91,9 @@ public:
     // missing from `sprites` is logged as a warning.
     ParticleSystem* Build(Scene& scene, const std::string& objectName, Transform* parent = nullptr,
                           const SpriteLibrary* sprites = nullptr) const;
+    // The children alone, as objects of their own under `object` (whose own system the
+    // caller set up with ApplyTo).
+    void BuildChildren(Scene& scene, GameObject* object, const SpriteLibrary* sprites = nullptr) const;
 
     // For other documents that embed effects.
     static ParticlePreset Parse(const JsonReader& effect);
@@ -103,7 +106,6 @@ public:
 
 private:
     static ParticlePreset ParseEffect(const JsonReader& effect, bool isChild);
-    void BuildChildren(Scene& scene, GameObject* object, const SpriteLibrary* sprites) const;
 };
 
 }  // namespace engine

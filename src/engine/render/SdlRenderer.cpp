@@ -72,7 +72,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(Window& window, std::string& er
         Log::Warning("no accelerated renderer (" + accelerated + "), drawing in software");
     }
     auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
-    out->StartText();
+    out->FindFonts();
     return out;
 }
 
@@ -91,7 +91,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(SizeI size, std::strin
         return nullptr;
     }
     auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target));
-    out->StartText();
+    out->FindFonts();
     return out;
 }
 
@@ -101,6 +101,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (fonts_.valid()) fonts_.wait();
     textCache_.reset();
     regular_.reset();
     bold_.reset();
@@ -109,14 +110,25 @@ SdlRenderer::~SdlRenderer() {
     if (target_ != nullptr) SDL_FreeSurface(target_);
 }
 
+void SdlRenderer::FindFonts() {
+    // fontconfig reads its whole configuration and cache, tens of milliseconds that the
+    // window's first frames need not wait for.
+    fonts_ = std::async(std::launch::async, [] {
+        return FontFiles{FontLocator::Regular(), FontLocator::Bold()};
+    });
+}
+
 void SdlRenderer::StartText() {
+    if (isTextStarted_) return;
+    isTextStarted_ = true;
+    const FontFiles found = fonts_.get();
     if (TTF_Init() != 0) {
         textStatus_ = RenderStatus::Error(std::string("the font library did not start: ") + TTF_GetError());
         Log::Warning(textStatus_.message);
         return;
     }
     startedText_ = true;
-    const FontLocator::Match regular = FontLocator::Regular();
+    const FontLocator::Match& regular = found.regular;
     if (!regular.found()) {
         textStatus_ = RenderStatus::Error(regular.error);
         Log::Warning("text will not be drawn: " + regular.error);
@@ -129,7 +141,7 @@ void SdlRenderer::StartText() {
         Log::Warning("text will not be drawn: " + error);
         return;
     }
-    const FontLocator::Match bold = FontLocator::Bold();
+    const FontLocator::Match& bold = found.bold;
     if (bold.found()) bold_ = Font::Open(bold.path, error);
     if (bold_ == nullptr)
         Log::Warning("bold text falls back to the regular face: " + (bold.found() ? error : bold.error));
@@ -286,6 +298,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color
 }
 
 void SdlRenderer::OnDrawText(std::string_view text, Vector2 position, const TextStyle& style) {
+    StartText();
     if (textCache_ == nullptr) return;
     const float pixels = style.size * pixelsPerUnit();
     if (pixels < 1.0f) return;
@@ -329,6 +342,7 @@ void SdlRenderer::OnDrawText(std::string_view text, Vector2 position, const Text
 }
 
 Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
+    StartText();
     if (textCache_ == nullptr || text.empty() || size <= 0.0f) return NullRenderer::EstimateText(text, size);
     // Measured at the size canvas text of this size is drawn at, so HUD layout matches
     // the glyphs on screen.

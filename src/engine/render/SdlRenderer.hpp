@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
+#include "engine/render/FontLocator.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -41,8 +43,16 @@ public:
     bool isSoftware() const;
     bool hasVsync() const;
     // Whether the fonts were found; text is skipped (and measured by estimate) when not.
-    const RenderStatus& textStatus() const { return textStatus_; }
-    TextCache* textCache() const { return textCache_.get(); }
+    // The fonts are looked up on a thread of their own from Create on, so the first frames
+    // need not wait for fontconfig; the first text drawn or measured (or these) waits.
+    const RenderStatus& textStatus() {
+        StartText();
+        return textStatus_;
+    }
+    TextCache* textCache() {
+        StartText();
+        return textCache_.get();
+    }
 
 protected:
     void OnBeginFrame(Color clearColor) override;
@@ -52,7 +62,12 @@ protected:
     void OnSetClip(const RectF* pixels) override;
 
 private:
+    struct FontFiles {
+        FontLocator::Match regular;
+        FontLocator::Match bold;
+    };
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    void FindFonts();
     void StartText();
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color color);
     // Six indices into staging_ that make one opaque axis-aligned box of one colour.
@@ -61,6 +76,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // the off-screen image, when there is no window
     bool isSoftware_ = false;
+    std::future<FontFiles> fonts_;
+    bool isTextStarted_ = false;
     bool startedText_ = false;
     RenderStatus textStatus_;
     std::unique_ptr<Font> regular_;

@@ -91,11 +91,21 @@ SpriteBuilder& SpriteBuilder::Add(Shape shape) {
 Sprite SpriteBuilder::Build() {
     Sprite sprite;
     sprite.shapes_ = shapes_;
-    for (const Shape& s : shapes_) tessellator_.AddShape(sprite.mesh_, s);
-    for (const Vertex& v : sprite.mesh_.vertices) sprite.bounds_.Encapsulate({v.x, v.y});
-    sprite.mesh_.vertices.shrink_to_fit();
-    sprite.mesh_.indices.shrink_to_fit();
+    sprite.pixelSize_ = tessellator_.pixelSize();
+    sprite.featherPixels_ = tessellator_.featherPixels();
+    sprite.isTessellated_ = false;
     return sprite;
+}
+
+void Sprite::Tessellate() const {
+    if (isTessellated_) return;
+    isTessellated_ = true;
+    Tessellator tessellator(pixelSize_);
+    tessellator.SetFeatherPixels(featherPixels_);
+    for (const Shape& s : shapes_) tessellator.AddShape(mesh_, s);
+    for (const Vertex& v : mesh_.vertices) bounds_.Encapsulate({v.x, v.y});
+    mesh_.vertices.shrink_to_fit();
+    mesh_.indices.shrink_to_fit();
 }
 
 }  // namespace engine

@@ -35,4 +35,8 @@ std::optional<ContentError> SpriteLibrary::LoadText(std::string_view json, const
     return std::nullopt;
 }
 
+void SpriteLibrary::Tessellate() const {
+    for (const auto& [name, sprite] : sprites_) sprite->Tessellate();
+}
+
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     const Sprite* Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     size_t size() const { return sprites_.size(); }
+    // Every sprite's mesh made now (see Sprite::Tessellate), so no frame has to.
+    void Tessellate() const;
 
     // A {"sprites": {...}} document (see SpriteLoader.hpp). All or nothing: a bad file
     // adds no sprite.

@@ -30,6 +30,7 @@ public:
     float pixelSize() const { return pixelSize_; }
     // Feather width in pixels; 0 turns edge softening off.
     void SetFeatherPixels(float pixels) { featherPixels_ = pixels > 0.0f ? pixels : 0.0f; }
+    float featherPixels() const { return featherPixels_; }
     float featherWidth() const { return featherPixels_ * pixelSize_; }
 
     // Segments for an arc of `degrees` so the chord never strays more than a quarter

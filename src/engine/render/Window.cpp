@@ -4,12 +4,33 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 
 namespace engine {
+
+namespace {
+
+// The window flags the renderer SDL will pick needs. A window made without them is destroyed
+// and made again by SDL_CreateRenderer, a visible blink and a tenth of a second lost.
+Uint32 FlagsForRenderer() {
+    std::string driver;
+    if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint != nullptr && *hint != '\0') {
+        driver = hint;
+    } else {
+        SDL_RendererInfo info;
+        if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name != nullptr)
+            driver = info.name;
+    }
+    if (driver.rfind("opengl", 0) == 0) return SDL_WINDOW_OPENGL;
+    if (driver == "metal") return SDL_WINDOW_METAL;
+    return 0;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string& error) {
     // SDL 2.26 reads the window class from the environment when video starts, falling
@@ -22,7 +43,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | FlagsForRenderer();
     flags |= options.isHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.isFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =

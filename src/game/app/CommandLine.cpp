@@ -38,7 +38,9 @@ std::string CommandLine::Usage() {
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
-           "  --debug-keys       developer keys: N nitro, K takes out the nearest bot, J the player\n"
+           "  --debug-keys       developer keys: N nitro, K/J hit the nearest bot/the player for all its\n"
+           "                     health, H head shot, B burn, V poison, M mud, I freeze, U shield, G "
+           "knock-back\n"
            "  --version          print the version and exit\n"
            "  --help             print this help and exit\n";
 }

@@ -157,12 +157,18 @@ std::filesystem::path ContentLoader::SpeechDirFor(const std::string& contentDir)
 }
 
 engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir,
-                                                   engine::SoundBank::Music music) {
+                                                   engine::SoundBank::Music music,
+                                                   const std::function<void(float)>& progress) {
+    // Shares of the whole, by how long each step took on a typical launch.
+    auto done = [&progress](float share) {
+        if (progress) progress(share);
+    };
     GameContent content;
     content.contentDir = contentDir;
     auto levels = LevelLoader::LoadCatalogue(contentDir);
     if (!levels) return levels.error();
     content.levels = std::move(levels).value();
+    done(0.15f);
 
     auto difficulty = Load<Config>(contentDir, "bots/difficulty.json",
                                    [](const JsonReader& r) { return ParseDifficulty(r); });
@@ -196,6 +202,10 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
                                       [](const JsonReader& r) { return HazardTuning::Fields().Read(r); });
     if (!hazards) return hazards.error();
     content.hazards = hazards.value();
+    auto projectiles = Load<ProjectileTuning>(contentDir, "projectiles.json",
+                                              [](const JsonReader& r) { return ProjectileTuning::Read(r); });
+    if (!projectiles) return projectiles.error();
+    content.projectiles = std::move(projectiles).value();
 
     auto chapters = Load<std::vector<GameContent::Chapter>>(
         contentDir, "chapters.json", [](const JsonReader& r) { return ParseChapters(r); });
@@ -206,19 +216,27 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
                                             [](const JsonReader& r) { return ParseSkins(r); });
     if (!skins) return skins.error();
     content.skins = std::move(skins).value();
+    done(0.3f);
 
     if (auto error = content.art->LoadFile(std::filesystem::path(contentDir) / "art.json")) return *error;
+    done(0.4f);
 
     auto effects =
         engine::ParticlePreset::LoadLibraryFile(std::filesystem::path(contentDir) / "effects.json");
     if (!effects) return effects.error();
     for (auto& [name, preset] : effects.value()) content.effects.presets.emplace(name, std::move(preset));
     content.effects.sprites = content.art.get();
+    auto effectPool = EffectCatalogue::LoadFile(std::filesystem::path(contentDir) / "effectpool.json",
+                                                content.effects, content.art.get());
+    if (!effectPool) return effectPool.error();
+    content.effectPool = std::move(effectPool).value();
+    done(0.45f);
 
     auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json",
                                           engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir), music);
     if (!sounds) return sounds.error();
     content.sounds = std::make_unique<engine::SoundBank>(std::move(sounds).value());
+    done(1.0f);
     return content;
 }
 

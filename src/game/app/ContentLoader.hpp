@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/audio/SoundBank.hpp"
@@ -15,9 +16,11 @@ namespace game {
 class ContentLoader {
 public:
     // `music` says when the sound bank makes its clips (SoundBank::Music): by default
-    // when they are first read, which a run without speakers never does.
+    // when they are first read, which a run without speakers never does. `progress`, when
+    // given, hears how much is done (0 to 1) after each file, on the loading thread.
     static engine::Result<GameContent> LoadAll(
-        const std::string& contentDir, engine::SoundBank::Music music = engine::SoundBank::Music::OnDemand);
+        const std::string& contentDir, engine::SoundBank::Music music = engine::SoundBank::Music::OnDemand,
+        const std::function<void(float)>& progress = {});
     // Where the announcer's recorded lines are for that content; empty when nowhere.
     static std::filesystem::path SpeechDirFor(const std::string& contentDir);
 

@@ -1,6 +1,8 @@
 #include "game/app/EffectPresets.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/ParticleSystem.hpp"
 
 namespace game {
 
@@ -10,7 +12,9 @@ bool EffectPresets::Apply(engine::ParticleSystem& system, const std::string& nam
         engine::Log::Warning("no particle effect named " + name);
         return false;
     }
-    return it->second.ApplyTo(system, sprites);
+    const bool complete = it->second.ApplyTo(system, sprites);
+    it->second.BuildChildren(system.scene(), system.gameObject(), sprites);
+    return complete;
 }
 
 }  // namespace game

@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
@@ -25,16 +27,19 @@
 #include "game/app/CommandLine.hpp"
 #include "game/app/ContentDigest.hpp"
 #include "game/app/ContentLoader.hpp"
+#include "game/app/FrameProbe.hpp"
 #include "game/app/GameWorld.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/app/Replay.hpp"
 #include "game/app/ReplayPlayer.hpp"
 #include "game/app/ReplayRecorder.hpp"
+#include "game/flow/BootScreen.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "platform/EventLogAnalytics.hpp"
+#include "platform/GamepadVibration.hpp"
 #include "platform/MemoryAnalytics.hpp"
 
 #ifndef GEARSTORM_VERSION
@@ -138,32 +143,78 @@ int RunHeadless(GameWorld& world, const CommandLine& cl, uint64_t seed, const Re
     return 0;
 }
 
-int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store,
-                const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed,
-                const std::vector<std::string>& notices, const ReplayHooks& hooks) {
-    // The window's X11 class must match the desktop file's StartupWMClass.
-    setenv("SDL_VIDEO_X11_WMCLASS", "gearstorm", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "gearstorm", 0);
+// The window, its renderer and the boot screen, from the first moment of a windowed run.
+struct Screen {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<FrameProbe> probe;
+    BootScreen boot;
+    std::chrono::steady_clock::time_point lastTick = std::chrono::steady_clock::now();
+    bool isClosed = false;  // the player closed the window while the game was loading
+
+    // One boot frame: events answered (only a close is kept), the screen ticked and shown.
+    void ShowBoot(float progress) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) isClosed = true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        boot.Tick(std::chrono::duration<float>(now - lastTick).count(), progress);
+        lastTick = now;
+        boot.Draw(*renderer);
+        if (probe) probe->BeforePresent(*renderer);
+        renderer->Present();
+        if (probe) probe->AfterPresent("boot");
+    }
+    // Boot frames at about 60 a second until `isReady()`, or the window is closed.
+    template <class Ready, class Progress>
+    void ShowBootUntil(Ready&& isReady, Progress&& progress) {
+        constexpr auto kFrame = std::chrono::microseconds(16667);
+        while (!isReady()) {
+            const auto next = std::chrono::steady_clock::now() + kFrame;
+            ShowBoot(progress());
+            // Vsync may not hold presents back (a virtual display): leave the loader the core.
+            std::this_thread::sleep_until(next);
+        }
+    }
+};
+
+std::optional<Screen> OpenScreen(const CommandLine& cl, engine::SettingsStore& store) {
+    Screen screen;
     engine::Window::Options wo;
     wo.isFullscreen = cl.fullscreen || (!cl.windowed && store.GetInt("Fullscreen", 0) == 1);
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(wo, error);
-    if (!window) {
+    screen.window = engine::Window::Create(wo, error);
+    if (!screen.window) {
         std::fprintf(stderr, "gearstorm: cannot open a window: %s\n", error.c_str());
-        return 1;
+        return std::nullopt;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver(); IsDriverInvisibleAndUnasked(driver)) {
         std::fprintf(stderr,
                      "gearstorm: no display was found (only SDL's \"%s\" video driver started, which shows "
                      "nothing); set DISPLAY or WAYLAND_DISPLAY to a running display, or use --headless\n",
                      driver);
-        return 1;
+        return std::nullopt;
     }
-    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::Create(*window, error);
-    if (!renderer) {
+    screen.renderer = engine::SdlRenderer::Create(*screen.window, error);
+    if (!screen.renderer) {
         std::fprintf(stderr, "gearstorm: cannot draw into the window: %s\n", error.c_str());
-        return 1;
+        return std::nullopt;
     }
+    screen.probe = FrameProbe::FromEnvironment();
+    // A player waits the boot screen's full length; runs the command line drives do not.
+    const bool isDriven = cl.level >= 0 || cl.frames > 0 || cl.seconds > 0 || !cl.screenshots.empty() ||
+                          !cl.record.empty() || !cl.replay.empty() || cl.autoplay;
+    screen.boot = BootScreen(isDriven ? BootScreen::Prompt() : BootScreen::Timing{});
+    return screen;
+}
+
+int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& store,
+                const std::string& dataDir, engine::AudioDevice& audio, uint64_t seed,
+                const std::vector<std::string>& notices, const ReplayHooks& hooks, Screen& screen) {
+    engine::Window* window = screen.window.get();
+    engine::SdlRenderer* renderer = screen.renderer.get();
+    FrameProbe* probe = screen.probe.get();
     // A playback shuts the player's devices out: only the recording presses anything.
     const bool isPlayback = hooks.player != nullptr;
     engine::Input& input = world.input();
@@ -174,8 +225,8 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
     }
     if (HudPainter* hud = world.hud()) {
         for (const std::string& m : notices) hud->ShowNotice(m);
-        engine::Window* w = window.get();
-        engine::SdlRenderer* r = renderer.get();
+        engine::Window* w = window;
+        engine::SdlRenderer* r = renderer;
         if (!isPlayback) {
             hud->toCanvas = [w, r](engine::Vector2 point) {
                 return r->ScreenToCanvas(w->PointsToPixels(point));
@@ -258,7 +309,9 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             }
             if (saved.ok) store.SetInt("ScreenShot", ++shotCount);
         }
+        if (probe) probe->BeforePresent(*renderer);
         renderer->Present();
+        if (probe) probe->AfterPresent("game");
     }
     for (size_t k = 0; k < cl.screenshots.size(); ++k) {
         if (isShotDone[k]) continue;
@@ -312,15 +365,59 @@ int GameApp::Main(const std::vector<std::string>& args) {
         std::fprintf(stderr, "gearstorm: %s\n", contentDir.error().ToString().c_str());
         return 1;
     }
-    std::vector<Replay::ContentFile> contentFiles;
-    if (replay || !cl.record.empty()) {
-        engine::Result<std::vector<Replay::ContentFile>> digested = ContentDigest::Of(contentDir.value());
-        if (!digested) {
-            std::fprintf(stderr, "gearstorm: bad content: %s\n", digested.error().ToString().c_str());
-            return 1;
-        }
-        contentFiles = std::move(digested).value();
+    // A playback races on the profile its recording started from, and never touches the
+    // player's own.
+    Profile profile = replay ? ProfileOf(*replay) : OpenProfile(cl);
+
+    // A window shows the boot screen at once and keeps it moving while the content loads
+    // on a worker thread; a headless run just loads.
+    std::optional<Screen> screen;
+    if (!cl.headless) {
+        screen = OpenScreen(cl, *profile.store);
+        if (!screen) return 1;
+        screen->ShowBoot(0.0f);
     }
+
+    // With speakers, the effects are made at start-up and each theme on a worker thread
+    // when the game first wants it, so the window never waits for the music. Without
+    // them (headless, --mute) nothing is synthesised: the null device only keeps time.
+    const bool hasSpeakers = !cl.headless && !cl.mute;
+    // Content and the digests of its files; the steps report how far the load has come.
+    struct Loaded {
+        engine::Result<std::vector<Replay::ContentFile>> digested{std::vector<Replay::ContentFile>{}};
+        std::optional<engine::Result<GameContent>> content;
+    } loaded;
+    std::atomic<float> progress{0.0f};
+    auto load = [&] {
+        if (replay || !cl.record.empty()) loaded.digested = ContentDigest::Of(contentDir.value());
+        if (loaded.digested) {
+            loaded.content = ContentLoader::LoadAll(
+                contentDir.value(),
+                hasSpeakers ? engine::SoundBank::Music::InBackground : engine::SoundBank::Music::OnDemand,
+                [&progress](float done) { progress = done * 0.8f; });
+            // A window draws the art from its first frame: made here, off the window's thread.
+            if (!cl.headless && *loaded.content) loaded.content->value().art->Tessellate();
+        }
+        progress = 0.8f;
+    };
+    if (screen) {
+        std::atomic<bool> isLoaded{false};
+        std::thread loader([&] {
+            load();
+            isLoaded = true;
+        });
+        screen->ShowBootUntil([&] { return isLoaded.load() || screen->isClosed; },
+                              [&] { return progress.load(); });
+        loader.join();
+        if (screen->isClosed) return 0;
+    } else {
+        load();
+    }
+    if (!loaded.digested) {
+        std::fprintf(stderr, "gearstorm: bad content: %s\n", loaded.digested.error().ToString().c_str());
+        return 1;
+    }
+    const std::vector<Replay::ContentFile> contentFiles = std::move(loaded.digested).value();
     if (replay) {
         const std::string refusal =
             ReplayPlayer::Refusal(*replay, cl.replay, GEARSTORM_VERSION, contentFiles);
@@ -329,13 +426,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    // With speakers, the effects are made at start-up and each theme on a worker thread
-    // when the game first wants it, so the window never waits for the music. Without
-    // them (headless, --mute) nothing is synthesised: the null device only keeps time.
-    const bool hasSpeakers = !cl.headless && !cl.mute;
-    engine::Result<GameContent> content =
-        ContentLoader::LoadAll(contentDir.value(), hasSpeakers ? engine::SoundBank::Music::InBackground
-                                                               : engine::SoundBank::Music::OnDemand);
+    engine::Result<GameContent>& content = *loaded.content;
     if (!content) {
         std::fprintf(stderr, "gearstorm: bad content: %s\n", content.error().ToString().c_str());
         return 1;
@@ -345,10 +436,6 @@ int GameApp::Main(const std::vector<std::string>& args) {
         std::fprintf(stderr, "gearstorm: --level %d is past the last level (%d)\n", cl.level, totalLevels);
         return 2;
     }
-
-    // A playback races on the profile its recording started from, and never touches the
-    // player's own.
-    Profile profile = replay ? ProfileOf(*replay) : OpenProfile(cl);
     profile.store->Publish();
     for (const std::string& problem : PrefInfo::CheckStoredValues(totalLevels)) engine::Log::Warning(problem);
 
@@ -360,6 +447,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     }
     if (!audio) audio = std::make_unique<engine::NullAudioDevice>();
     content.value().sounds->Prepare(*audio);  // so no first play has to allocate
+    if (screen) screen->ShowBoot(0.85f);
 
     std::unique_ptr<platform::AnalyticsService> analytics;
     if (profile.dataDir.empty()) {
@@ -397,14 +485,29 @@ int GameApp::Main(const std::vector<std::string>& args) {
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
         if (HudPainter* hud = world.hud()) hud->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
+        // Explosions rumble the pad the player rides with; headless runs shake nothing.
+        std::unique_ptr<platform::GamepadVibration> vibration;
+        if (!cl.headless) {
+            vibration = std::make_unique<platform::GamepadVibration>(world.input());
+            vibration->Publish();
+        }
         std::optional<ReplayRecorder> recorder;
         std::optional<ReplayPlayer> player;
         ReplayHooks hooks;
         if (!cl.record.empty()) hooks.recorder = &recorder.emplace(world, std::move(header));
         if (replay) hooks.player = &player.emplace(world, *replay);
-        code = cl.headless ? RunHeadless(world, cl, seed, hooks)
-                           : RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed,
-                                         profile.messages, hooks);
+        if (screen) {
+            // Built: the bar fills (for a player, over what is left of the boot screen's
+            // length), then the game takes the window.
+            screen->ShowBootUntil([&] { return screen->boot.isDone() || screen->isClosed; },
+                                  [] { return 1.0f; });
+        }
+        if (cl.headless) {
+            code = RunHeadless(world, cl, seed, hooks);
+        } else if (!screen->isClosed) {
+            code = RunWindowed(world, cl, *profile.store, profile.dataDir, *audio, seed, profile.messages,
+                               hooks, *screen);
+        }
         if (code == 0 && recorder) {
             const Replay recorded = recorder->Finish();
             const std::string failure =

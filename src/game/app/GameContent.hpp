@@ -11,7 +11,9 @@
 #include "game/app/EffectPresets.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
+#include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/HazardTuning.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
@@ -29,7 +31,8 @@ struct GameContent {
     };
 
     std::string contentDir;
-    GameTuning tuning;  // content/tuning.json
+    GameTuning tuning;             // content/tuning.json
+    ProjectileTuning projectiles;  // content/projectiles.json
     LevelCatalogueData levels;
     Config difficulty;
     UpgradeConfig upgrades;
@@ -43,6 +46,8 @@ struct GameContent {
     std::unique_ptr<engine::SoundBank> sounds = std::make_unique<engine::SoundBank>();
     EffectPresets effects;
     HazardTuning hazards;
+    // The effect manager's templates and fireworks (content/effectpool.json).
+    EffectCatalogue effectPool;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "engine/content/ContentReference.hpp"
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/HazardTuning.hpp"
+#include "game/combat/ProjectileTuning.hpp"
 #include "game/flow/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
@@ -21,6 +23,11 @@ std::string GameContentReference::Markdown() {
                  "The traps: the rules they share and each kind's damage and reload (a level file places "
                  "them; see README.md, Adding a level).",
                  "", &HazardTuning::Fields()},
+        Document{
+            "content/projectiles.json",
+            "Every projectile kind's body, flight and blast, and the sentry turret. A kind's launch speed is "
+            "its weapon's impulse divided by its mass.",
+            "", &ProjectileTuning::Fields()},
         Document{"content/bots/difficulty.json",
                  "The bot difficulty table: a level's bots draw their row from it.", "", &Config::Fields()},
         Document{
@@ -32,6 +39,11 @@ std::string GameContentReference::Markdown() {
                  "The look of every equipment set. A sprite is a list of shapes, written as in art.json (see "
                  "src/engine/render/SpriteLoader.hpp).",
                  "", &SkinCatalogue::Fields()},
+        Document{"content/effectpool.json",
+                 "The effect manager's templates, one per effect number, and where the fireworks go off. "
+                 "Particle effects are named from effects.json (see src/engine/render/ParticlePreset.hpp), "
+                 "sprites from art.json.",
+                 "", &EffectCatalogue::Fields()},
         Document{
             "content/sounds.json",
             "Every sound effect and music theme, synthesised at start-up. Every object may carry a \"doc\" "

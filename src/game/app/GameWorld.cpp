@@ -17,8 +17,10 @@
 #include "game/app/MasterControl.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
+#include "game/combat/EffectBuilder.hpp"
 #include "game/combat/EffectManager.hpp"
 #include "game/combat/HazardLog.hpp"
+#include "game/combat/ProjectileBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
@@ -104,6 +106,8 @@ void GameWorld::RegisterActions(engine::Input& input) {
 
 void GameWorld::Build(const Options& options) {
     engine::Scene& scene = *scene_;
+    // Poses between physics steps are for drawing; a headless run draws nothing.
+    scene.isInterpolating = !options.isHeadless;
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
@@ -138,9 +142,9 @@ void GameWorld::Build(const Options& options) {
     auto* sound = soundObject->AddComponent<SoundManager>();
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
-    managers->AddComponent<EffectManager>();
+    EffectBuilder::Stock(*managers->AddComponent<EffectManager>(), content_->effectPool, content_->effects);
     managers->AddComponent<HazardLog>();
-    managers->AddComponent<BulletManager>();
+    ProjectileBuilder::Stock(*managers->AddComponent<BulletManager>(), *content_);
     managers->AddComponent<WeaponManager>();
     managers->AddComponent<BackButtonController>();
 
@@ -267,6 +271,9 @@ void GameWorld::Build(const Options& options) {
         }
         return bot;
     };
+    // The levels' art is drawn from the first frame on, so a window makes it now; a run
+    // that never draws never does.
+    if (!options.isHeadless) runtimeArt_.Tessellate();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@ namespace game {
 HeadlessGame::HeadlessGame(std::shared_ptr<const GameContent> content, const Options& options,
                            const std::function<void(engine::SettingsStore&)>& prepare) {
     store_.Publish();
+    vibration_.Publish();
     if (options.skipTutorial) store_.SetInt("Tutorial", 1);
     if (prepare) prepare(store_);
     GameWorld::Options wo;

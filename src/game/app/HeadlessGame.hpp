@@ -9,11 +9,13 @@
 #include "game/app/GameContent.hpp"
 #include "game/app/GameWorld.hpp"
 #include "platform/MemoryAnalytics.hpp"
+#include "platform/RecordingVibration.hpp"
 
 namespace game {
 
 // The game with nothing of the outside world: an in-memory profile (published as the
-// settings store while this lives), silent audio and recorded analytics. The level
+// settings store while this lives), silent audio, recorded analytics and a recording
+// vibration (published too). The level
 // checker, the race tracer, the benchmarks and the tests all run the game this way.
 class HeadlessGame {
 public:
@@ -39,11 +41,13 @@ public:
     platform::MemoryAnalytics& analytics() { return analytics_; }
     const platform::MemoryAnalytics& analytics() const { return analytics_; }
     engine::NullAudioDevice& audio() { return audio_; }
+    platform::RecordingVibration& vibration() { return vibration_; }
 
 private:
     engine::MemorySettingsStore store_;
     platform::MemoryAnalytics analytics_;
     engine::NullAudioDevice audio_;
+    platform::RecordingVibration vibration_;
     std::unique_ptr<GameWorld> world_;
 };
 

@@ -95,6 +95,8 @@ void GameController::PrepareLevel(int level) {
     currentEarnedCoin = 0;
     GameUI::Instance->SetEarnedCoin(0, true);
     currentLevel = level;
+    // Every projectile a race may need is made now, not on the first shot.
+    BulletManager::Instance->Prewarm();
     GameUI::Instance->SetUp(level, 5, 5);
     levelManager->SetUp(level, 0);
     Event("Level_" + AnalyticsManager::GetLevel(level));

@@ -8,6 +8,7 @@
 #include "game/combat/Obstance.hpp"
 #include "game/combat/PumpkinDecor.hpp"
 #include "game/combat/RotateMyself.hpp"
+#include "game/combat/Sentry.hpp"
 #include "game/combat/SpeedPad.hpp"
 #include "game/combat/Star.hpp"
 #include "game/combat/SwingThornTrap.hpp"
@@ -39,6 +40,7 @@ const LevelObjectRegistry& LevelObjectRegistry::Standard() {
         Block::Register(r);
         PumpkinDecor::Register(r);
         RotateMyself::Register(r);
+        Sentry::Register(r);
         return r;
     }();
     return registry;

@@ -13,6 +13,8 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "game/combat/WeaponAbstract.hpp"
+#include "game/riders/RiderStatusLook.hpp"
+#include "game/riders/ShieldBubble.hpp"
 #include "game/ui/SettingPanel.hpp"
 
 namespace game {
@@ -35,6 +37,8 @@ void BikeControllerAbstract::Init() {
     _transform = transform();
     bikeTransform = parts.bike;
     rb = bikeTransform->gameObject()->GetComponent<engine::Rigidbody2D>();
+    rideAngularDamping = rb->angularDamping;
+    rideLinearDamping = rb->linearDamping;
     // The riding pose to come back to: every part hanging off the root, and every part
     // of the figure, each remembered with its own transform.
     defaultPos.clear();
@@ -89,7 +93,14 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
     canPlayHitSFX = true;
     bonusShakeRotation = 0.0f;
     if (mudObj != nullptr) mudObj->SetActive(false);
-    if (shieldObj != nullptr) shieldObj->SetActive(false);
+    if (shieldBubble != nullptr) {
+        shieldBubble->Hide();
+    } else if (shieldObj != nullptr) {
+        shieldObj->SetActive(false);
+    }
+    if (statusLook != nullptr) statusLook->Reset();
+    if (parts.iceShatter != nullptr)
+        parts.iceShatter->Stop(true, engine::ParticleSystem::StopMode::StopEmittingAndClear);
     StopIfPresent(firePS);
     StopIfPresent(freezePS);
     if (poisonPS != nullptr) poisonPS->Stop(true, engine::ParticleSystem::StopMode::StopEmitting);
@@ -105,6 +116,18 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
     rb->SetVelocity({0.0f, 0.0f});
     rb->SetAngularVelocity(0.0f);
     rb->freezeRotation = true;
+    rb->angularDamping = rideAngularDamping;
+    rb->linearDamping = rideLinearDamping;
+    // A wreck's handle and holders turned with it; they are welded straight again.
+    for (engine::Rigidbody2D* body : weldedBodies) {
+        body->freezeRotation = true;
+        body->SetVelocity({0.0f, 0.0f});
+        body->SetAngularVelocity(0.0f);
+    }
+    if (wheelRB != nullptr) {
+        wheelRB->SetVelocity({0.0f, 0.0f});
+        wheelRB->SetAngularVelocity(0.0f);
+    }
     // A figure that flew off in its last life starts this one at rest on the bike.
     for (engine::Transform* part : parts.figureParts) {
         if (auto* body = part->gameObject()->GetComponent<engine::Rigidbody2D>()) {

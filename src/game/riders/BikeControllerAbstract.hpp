@@ -25,6 +25,8 @@ namespace game {
 
 class WeaponAbstract;
 class PlayerMarker;
+class ShieldBubble;
+class RiderStatusLook;
 
 // Every rider on the track: the player's bike and every bot. One rider is a bike
 // body with its own rigid body, a separately simulated wheel and a jointed
@@ -90,6 +92,8 @@ public:
     bool isInit = false;
     std::vector<bool> canPress = std::vector<bool>(kControls, true);
     engine::GameObject* shieldObj = nullptr;  // the shield bubble; hidden by its own fade
+    ShieldBubble* shieldBubble = nullptr;     // its swell, shimmer and fade (may be absent)
+    RiderStatusLook* statusLook = nullptr;    // the status tints (may be absent)
     // Sound clips and clip lists of the rider's own voice and body.
     const engine::AudioClip* boostSFX = nullptr;
     const engine::AudioClip* jumpSFX = nullptr;
@@ -221,6 +225,12 @@ protected:
     // to it (handle, weapon holders), and the figure's, which go along while it holds on.
     std::vector<engine::Rigidbody2D*> weldedBodies;
     std::vector<engine::Rigidbody2D*> figureBodies;
+    // The bike's damping while ridden (what the builder gave it), and once wrecked: a
+    // wreck thrown by a blast keeps turning for a while, and slides to a stop.
+    float rideAngularDamping = 2.0f;
+    float rideLinearDamping = 0.0f;
+    static constexpr float kWreckAngularDamping = 0.4f;
+    static constexpr float kWreckLinearDamping = 1.5f;
 
 public:
     engine::Vector3 BodyPosition() const;

@@ -22,6 +22,7 @@
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/riders/BotController.hpp"
+#include "game/riders/ShieldBubble.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/PlayerMarker.hpp"
 
@@ -175,6 +176,7 @@ void BikeControllerAbstract::StatusCountdowns(float dt) {
         [this] {
             slowRatio = 1.0f;
             StopIfPresent(freezePS);
+            if (parts.iceBlock != nullptr && parts.iceBlock->activeSelf()) PlayIfPresent(parts.iceShatter);
             if (parts.iceBlock != nullptr) parts.iceBlock->SetActive(false);
             for (engine::GameObject* o : freezeObjs) o->SetActive(false);
         });
@@ -197,12 +199,21 @@ Sequence BikeControllerAbstract::DoKnockBack(Vector3 force) {
 void BikeControllerAbstract::ShieldUp() {
     isShielding = true;
     shieldTime = 0.0f;
-    if (shieldObj != nullptr) shieldObj->SetActive(true);
+    if (shieldBubble != nullptr) {
+        shieldBubble->Show();
+    } else if (shieldObj != nullptr) {
+        shieldObj->SetActive(true);
+    }
 }
 
 void BikeControllerAbstract::ReleaseShield() {
     isShielding = false;
-    if (shieldObj != nullptr) shieldObj->SetActive(false);
+    // The bubble fades out and then hides itself.
+    if (shieldBubble != nullptr) {
+        shieldBubble->Deactive();
+    } else if (shieldObj != nullptr) {
+        shieldObj->SetActive(false);
+    }
 }
 
 void BikeControllerAbstract::UseBooster(int id) {
@@ -306,6 +317,13 @@ void BikeControllerAbstract::Dead() {
     for (engine::HingeJoint2D* joint : attachedParts) {
         if (joint != nullptr) joint->SetEnabled(false);
     }
+    // Nothing keeps the wreck upright any more: the handle and the weapon holders welded
+    // to it turn with it, so a blast sends it tumbling.
+    rb->freezeRotation = false;  // killed before the race started, it was still held straight
+    for (engine::Rigidbody2D* body : weldedBodies) body->freezeRotation = false;
+    rb->angularDamping = kWreckAngularDamping;
+    // Its wheels never dragged (the drive set the speed); a wreck scrapes to a halt.
+    rb->linearDamping = kWreckLinearDamping;
     if (hurtSFX.size() > 1) PlaySFX(hurtSFX[1]);
     Random& rng = Rand();
     if (stickmanRb != nullptr) {
@@ -314,7 +332,10 @@ void BikeControllerAbstract::Dead() {
         stickmanRb->AddForce({x, y}, engine::ForceMode2D::Impulse);
     }
     if (rng.value() > 0.4f || IsBossRider()) {
-        Invoke("DelayExplode", rng.Range(0.1f, 0.4f), [this] { DelayExplode(); });
+        // A rider set up for a new life before the blast (a quick retry) is not blown up.
+        Invoke("DelayExplode", rng.Range(0.1f, 0.4f), [this] {
+            if (isDead) DelayExplode();
+        });
     }
 }
 
@@ -322,9 +343,11 @@ void BikeControllerAbstract::DelayExplode() {
     PlayIfPresent(firePS);
     Random& rng = Rand();
     const float ix = rng.Range(3.0f, 5.0f);
-    // The point is near the world origin rather than the bike, so the bike also spins.
-    const Vector2 at = rng.insideUnitCircle() / 9.0f;
-    rb->AddForceAtPosition({ix, 6.0f}, at, engine::ForceMode2D::Impulse);
+    // The blast lands off the bike's middle, by up to blastLever, so the wreck is thrown up
+    // and spins, the same however far down the track it lies (a point fixed in the world
+    // would spin a wreck far from it at the engine's limit and one near it not at all).
+    const Vector2 at = rb->worldCenterOfMass() + rng.insideUnitCircle() * blastLever;
+    rb->AddForceAtPosition(Vector2{ix, 6.0f} * blastImpulseScale, at, engine::ForceMode2D::Impulse);
     PlayEffectAt(3, BodyPosition());
     PlayEffectAt(7, BodyPosition());
     if (!explodeSFX.empty() && SoundManager::Instance != nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "game/app/GameLayers.hpp"
 
 namespace game {
@@ -104,6 +105,9 @@ void CameraFlow::ResetZoom() {
 }
 
 void CameraFlow::Shake(float power, float timer) {
+    // A player who finds the shaking too much turns it down in the settings; it still
+    // runs as long, so a blast is still felt.
+    if (engine::SettingsStore::Instance->GetInt("ReducedShake", 0) != 0) power *= kReducedShakeScale;
     shakePower = power;
     shakeTimer = timer;
 }

@@ -16,7 +16,10 @@
 #include "engine/render/TrailRenderer.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/riders/BotController.hpp"
+#include "game/riders/KeepUpright.hpp"
 #include "game/riders/PlayerController.hpp"
+#include "game/riders/RiderStatusLook.hpp"
+#include "game/riders/ShieldBubble.hpp"
 #include "game/riders/WheelSpinner.hpp"
 
 namespace game {
@@ -91,9 +94,13 @@ std::array<PartSpec, 10> RidingPose() {
 constexpr engine::Color kFarTint{0.72f, 0.72f, 0.78f, 1.0f};
 
 constexpr float kWheelRadius = 0.28f;
+// Inertia of the shapeless bodies welded to the bike (a small disc of their mass).
+constexpr float kWeldedInertia = 0.002f;
 constexpr Vector2 kRearAxle{0.0f, 0.23f};
 constexpr Vector2 kFrontAxle{1.1f, 0.23f};
 constexpr Vector2 kGrip{1.0f, 0.92f};
+// The shield bubble's middle, round the rider and the bike.
+constexpr Vector2 kShieldCentre{0.55f, 0.75f};
 // The art is drawn with its origin at the rear wheel's contact; the bike body's own
 // origin sits midway between the wheels, so the probes that look 1 unit ahead of it
 // see a step before the front wheel meets it, and a duck tilts the bike about its middle.
@@ -278,7 +285,11 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     named.handle = &handle->transform();
     // The handle and the weapon holders do not turn by themselves: welded to the bike,
     // they keep its angle whatever the track pushes, and the drive turns them with it.
-    Body(handle, 0.05f)->freezeRotation = true;
+    // They have no shape, so they are given a little inertia of their own: once a wreck
+    // lets them turn, they turn with it rather than holding it straight.
+    Rigidbody2D* handleRB = Body(handle, 0.05f);
+    handleRB->freezeRotation = true;
+    handleRB->SetInertia(kWeldedInertia);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
     const Vector2 hip = kParts[static_cast<size_t>(P::Body)].pivot - kGrip;
     named.holds[0] = Hinge(handle, bodyOf(P::Body), hip, -15.0f, 15.0f);
@@ -294,7 +305,9 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         GameObject* holder =
             Child(scene, root, slot == 0 ? "WeaponHolder0" : "WeaponHolder1", holderAt[slot] + kArt);
         named.weaponHolders[static_cast<size_t>(slot)] = &holder->transform();
-        Body(holder, 0.05f)->freezeRotation = true;
+        Rigidbody2D* holderRB = Body(holder, 0.05f);
+        holderRB->freezeRotation = true;
+        holderRB->SetInertia(kWeldedInertia);
         Hinge(holder, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
         engine::HingeJoint2D* mount = Hinge(holder, nullptr, {0.0f, 0.0f}, 0.0f, 0.0f, false);
         mount->SetEnabled(false);
@@ -318,17 +331,36 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     iceSR->sprite = art.Find("ice_block");
     iceSR->sortingOrder = 30;
     ice->SetActive(false);
+    // The ice bursts into shards when it thaws; on its own object, so the freeze's own
+    // particles starting and stopping never set it off.
+    named.iceShatter = Effect(scene, effects, "IceShatter", {0.55f, 0.8f}, options);
     engine::ParticleSystem* energy = Effect(scene, effects, "Energy", {0.55f, 0.6f}, options);
     engine::ParticleSystem* heart = Effect(scene, effects, "Heart", {0.6f, 1.4f}, options);
+    // Flames, bubbles and hearts rise straight up, over a ducking rider and a wreck alike.
+    for (engine::ParticleSystem* ps : {fire, poison, energy, heart}) {
+        auto* upright = ps->gameObject()->AddComponent<KeepUpright>();
+        upright->anchor = &bike->transform();
+        upright->offset = ps->transform()->localPosition().xy() + kArt;
+    }
     GameObject* mud = Child(scene, effects, "Mud");
     auto* mudSR = mud->AddComponent<engine::SpriteRenderer>();
     mudSR->sprite = art.Find("mud_splat");
     mudSR->sortingOrder = 11;
+    // Clods flung off the rear wheel and drips off the frame, for as long as the mud shows.
+    Effect(scene, mud, "MudClods", kRearAxle + Vector2{0.0f, 0.2f}, options);
     mud->SetActive(false);
-    GameObject* shield = Child(scene, effects, "Shield");
+    GameObject* shield = Child(scene, effects, "Shield", kShieldCentre);
     auto* shieldSR = shield->AddComponent<engine::SpriteRenderer>();
     shieldSR->sprite = art.Find("shield_bubble");
     shieldSR->sortingOrder = 31;
+    GameObject* glint = Child(scene, shield, "Glint");
+    auto* glintSR = glint->AddComponent<engine::SpriteRenderer>();
+    glintSR->sprite = art.Find("shield_glint");
+    glintSR->sortingOrder = 32;
+    auto* bubble = shield->AddComponent<ShieldBubble>();
+    bubble->bubble = shieldSR;
+    bubble->glint = &glint->transform();
+    bubble->glintLook = glintSR;
     shield->SetActive(false);
     std::vector<GameObject*> crystals;
     for (Vector2 at : {kRearAxle, kFrontAxle}) {
@@ -401,6 +433,11 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     rider->heartPS = heart;
     rider->mudObj = mud;
     rider->shieldObj = shield;
+    rider->shieldBubble = bubble;
+    bubble->rider = rider;
+    auto* look = root->AddComponent<RiderStatusLook>();
+    look->rider = rider;
+    rider->statusLook = look;
     rider->freezeObjs = crystals;
     rider->groundMask = GameLayers::GroundMask();
     static_cast<RiderTuning&>(*rider) = tuning;

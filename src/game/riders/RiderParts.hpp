@@ -10,6 +10,7 @@ class GameObject;
 class Transform;
 class HingeJoint2D;
 class SpriteRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 namespace game {
@@ -51,8 +52,9 @@ struct RiderParts {
     engine::Vector2 rearAxle{-0.55f, 0.23f};
     engine::Vector2 frontAxle{0.55f, 0.23f};
     float wheelRadius = 0.28f;
-    // The block of ice shown while frozen.
+    // The block of ice shown while frozen, and the shards it bursts into as it thaws.
     engine::GameObject* iceBlock = nullptr;
+    engine::ParticleSystem* iceShatter = nullptr;
 
     engine::Transform* Part(FigurePart p) const { return figureParts[static_cast<size_t>(p)]; }
 };

@@ -42,6 +42,14 @@ const engine::FieldTable<RiderTuning>& RiderTuning::Fields() {
             F::Number("wheelFriction", &T::wheelFriction, 0.9f, {0.0f, 10.0f}, "",
                       "Grip of the wheels on the ground")
                 .Required(),
+            F::Number("blastImpulseScale", &T::blastImpulseScale, 20.0f, {0.0f, 1000.0f}, "",
+                      "How hard a dead rider's bike is thrown when it blows up, as a multiple of the "
+                      "blast's base push of (3..5, 6)")
+                .Required(),
+            F::Number("blastLever", &T::blastLever, 0.3f, {0.0f, 5.0f}, "units",
+                      "Farthest the blast lands from the bike's middle; the farther, the faster the wreck "
+                      "spins")
+                .Required(),
         });
     return table;
 }

@@ -21,6 +21,8 @@ struct RiderTuning {
     float wheelMass{};
     float figureMass{};
     float wheelFriction{};
+    float blastImpulseScale{};
+    float blastLever{};
 
     RiderTuning() { Fields().SetDefaults(*this); }
     static const engine::FieldTable<RiderTuning>& Fields();

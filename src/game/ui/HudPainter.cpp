@@ -352,15 +352,15 @@ void HudPainter::Update() {
 // --- drawing -------------------------------------------------------------------------
 
 void HudPainter::PaintStar(CanvasPainter& p, Vector2 c, float r, bool filled) {
-    std::vector<Vector2> pts;
+    // One shape kept for every star, so a frame of stars allocates nothing.
+    engine::Shape& star = star_;
+    star.type = engine::ShapeType::Polygon;
+    star.points.resize(10);
     for (int i = 0; i < 10; ++i) {
         const float a = -engine::Mathf::PI / 2.0f + static_cast<float>(i) * engine::Mathf::PI / 5.0f;
         const float rr = i % 2 == 0 ? r : r * 0.45f;
-        pts.push_back({c.x + std::cos(a) * rr, c.y + std::sin(a) * rr});
+        star.points[static_cast<size_t>(i)] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
     }
-    engine::Shape star;
-    star.type = engine::ShapeType::Polygon;
-    star.points = pts;
     star.style =
         engine::ShapeStyle::Outlined(filled ? kGold : Color{0.25f, 0.27f, 0.33f, 1.0f}, kInk, r * 0.09f);
     p.list().AddShape(star);

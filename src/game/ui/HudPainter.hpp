@@ -9,6 +9,7 @@
 #include "engine/core/Vector2.hpp"
 #include "engine/input/ActionId.hpp"
 #include "engine/render/RectF.hpp"
+#include "engine/render/Shape.hpp"
 
 namespace engine {
 class CanvasPainter;
@@ -99,6 +100,7 @@ private:
     int focused_ = 0;
     std::vector<TouchControl> touch_;
     engine::ActionId back_, pause_, confirm_, left_, right_, up_, down_, retry_;
+    engine::Shape star_;
 };
 
 }  // namespace game

@@ -289,6 +289,24 @@ TEST(AudioClipTest, ARecipeIsMadeOnceWhenFirstReadAndMayBeLetGo) {
     EXPECT_EQ(copy.Sample(1), 2.0f / 32767.0f);
     EXPECT_EQ(made, 2) << "made again once nothing held it";
 
+    // A recipe whose length is measured: known without making it, and what is made fits it.
+    int measured = 0;
+    int toldMade = 0;
+    const AudioClip told("told", 44100, 1, AudioClip::Measure([&] {
+                             ++measured;
+                             return 4;
+                         }),
+                         [&] {
+                             ++toldMade;
+                             return std::vector<std::int16_t>{1, 2};
+                         });
+    EXPECT_FALSE(told.isLengthKnown());
+    EXPECT_EQ(told.frameCount(), 4);
+    EXPECT_EQ(told.frameCount(), 4);
+    EXPECT_EQ(measured, 1);
+    EXPECT_EQ(toldMade, 0) << "measuring makes nothing";
+    EXPECT_EQ(told.samples().size(), 4u) << "padded to the measured length";
+
     // A recipe whose length only making it tells.
     const AudioClip spoken("spoken", 44100, 2, -1, [&] {
         ++made;

@@ -75,6 +75,22 @@ TEST_F(SpeechRecordingsTest, ARecordingIsReadResampledAndTrimmed) {
     EXPECT_NEAR(engine::test::SignalProbe(take).ZeroCrossingHz(0.1, 0.4), 300.0, 3.0);
 }
 
+// A run that only keeps time needs a spoken sound's length, never its samples.
+TEST_F(SpeechRecordingsTest, TheLengthIsKnownFromTheFilesWithoutResamplingThem) {
+    Record("killStreak2-0", SpeechRecordings::Signature(line));
+    for (const int rate : {22050, 44100, 48000}) {
+        const auto takes = SpeechRecordings::Load(dir, "killStreak2", sound, rate);
+        const auto measured = SpeechRecordings::Measure(dir, "killStreak2", sound, rate);
+        ASSERT_EQ(takes.size(), 1u) << rate;
+        ASSERT_EQ(measured.size(), 1u) << rate;
+        EXPECT_EQ(measured[0], takes[0].size()) << rate;
+        const engine::ClipSynth synth(rate);
+        EXPECT_EQ(synth.FrameCountOfTakes(sound, measured), synth.Render("s", sound, takes).frameCount())
+            << rate;
+    }
+    EXPECT_TRUE(SpeechRecordings::Measure(dir, "other", sound, 44100).empty()) << "nothing recorded for it";
+}
+
 TEST_F(SpeechRecordingsTest, MissingStaleOrUnsafeRecordingsFallBack) {
     EXPECT_TRUE(SpeechRecordings::Load(dir, "killStreak2", sound, 44100).empty()) << "nothing recorded";
     Record("killStreak2-0", "en-us+announcer 40 150 Triple kill!");

@@ -131,3 +131,49 @@ TEST(SceneLifecycle, DisabledComponentSkipsUpdatesButKeepsObject) {
     scene.Frame(0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "r.Update", "r.LateUpdate"}));
 }
+
+// Frames call only started components, yet always in the order they were made, whenever
+// each woke; one destroyed mid-frame is not called again, even before the list is tidied.
+TEST(SceneLifecycle, UpdatesFollowCreationOrderWhateverOrderComponentsStartIn) {
+    // Destroys its victim and wakes a sleeper during its own update, once.
+    struct Destroyer : Component {
+        GameObject* victim = nullptr;
+        GameObject* sleeper = nullptr;
+        void Update() override {
+            if (victim == nullptr) return;
+            scene().Destroy(victim);
+            sleeper->SetActive(true);
+            victim = nullptr;
+        }
+    };
+    std::vector<std::string> log;  // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject* c = scene.CreateObject("c");
+    c->SetActive(false);
+    c->AddComponent<Recorder>(&log, "c");
+    GameObject* b = scene.CreateObject("b");
+    b->SetActive(false);
+    b->AddComponent<Recorder>(&log, "b");
+    scene.CreateObject("a")->AddComponent<Recorder>(&log, "a");
+    auto* destroyer = scene.CreateObject("x")->AddComponent<Destroyer>();
+    GameObject* d = scene.CreateObject("d");
+    d->AddComponent<Recorder>(&log, "d");
+    auto updates = [&] {
+        std::vector<std::string> out;
+        for (const std::string& e : log)
+            if (e.ends_with(".Update")) out.push_back(e.substr(0, e.find('.')));
+        log.clear();
+        return out;
+    };
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "d"}));
+    b->SetActive(true);  // wakes after a and d, made before them
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b", "a", "d"}));
+    destroyer->victim = d;
+    destroyer->sleeper = c;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b", "a"})) << "d was destroyed before its turn";
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"c", "b", "a"}));
+}

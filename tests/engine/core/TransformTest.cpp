@@ -120,3 +120,19 @@ TEST(Transform, SubtreeVersionMovesWhenChildrenChangeAnywhereBelow) {
         EXPECT_EQ(root->transform().subtreeVersion() != before, s.isRootChanged) << s.what;
     }
 }
+
+// A scene that is never drawn keeps no poses, and one drawn anyway shows where things are.
+TEST(Transform, WithoutInterpolationABodyIsDrawnWhereItIs) {
+    Scene scene;
+    scene.isInterpolating = false;
+    GameObject* body = scene.CreateObject("body");
+    body->transform().SetInterpolated(true);
+    struct Mover : Component {
+        void FixedUpdate() override { transform()->SetPosition(transform()->position() + Vector3{1, 0, 0}); }
+    };
+    body->AddComponent<Mover>();
+    scene.Frame(0.02f);
+    scene.Frame(0.01f);
+    scene.BeginRender();
+    EXPECT_NEAR(body->transform().RenderPosition().x, 1.0f, 1e-4f);
+}

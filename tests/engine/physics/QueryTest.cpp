@@ -131,6 +131,54 @@ TEST(Raycast, SeesABodyMovedThisFrame) {
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-4f);
 }
 
+// Queries sync only what was queued since the step: each kind of move must queue itself.
+TEST(Raycast, SeesEveryKindOfMoveMadeAfterASettledStep) {
+    PhysicsScene s;
+    s.world->SetGravity({0, 0});
+    BoxCollider2D* wall = s.StaticBox("wall", {0, 0}, {1, 1});
+    Rigidbody2D* body = s.BoxBody("body", {10, 0});
+    GameObject* arm = s.Object("arm", {0, 0}, body->gameObject());
+    arm->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    Rigidbody2D* sleeper = s.BoxBody("sleeper", {20, 0});
+    sleeper->gameObject()->SetActive(false);
+    s.Steps(2);
+
+    wall->transform()->SetPosition({0, 5, 0});
+    body->transform()->SetPosition({10, 5, 0});
+    arm->transform().SetLocalPosition({0, 3});
+    // A body moved while out of the simulation is found where it was put once it returns.
+    sleeper->transform()->SetPosition({20, 5, 0});
+    sleeper->gameObject()->SetActive(true);
+
+    struct Probe {
+        Vector2 origin;
+        const char* expected;
+        float y;
+    };
+    for (const Probe& p : {Probe{{0, 10}, "wall", 5.5f}, Probe{{10, 10}, "arm", 8.25f},
+                           Probe{{10, 7}, "body", 5.5f}, Probe{{20, 10}, "sleeper", 5.5f}}) {
+        const RaycastHit2D hit = s.world->Raycast(p.origin, {0, -1});
+        ASSERT_TRUE(hit) << p.expected;
+        EXPECT_EQ(hit.collider->name(), p.expected);
+        EXPECT_NEAR(hit.point.y, p.y, 1e-4f) << p.expected;
+    }
+}
+
+TEST(Raycast, AFieldChangedOnANewColliderReachesEveryQueryBeforeTheStep) {
+    PhysicsScene s;
+    BoxCollider2D* box = s.StaticBox("box", {0, 0}, {1, 1});
+    EXPECT_TRUE(s.world->Raycast({0, 5}, {0, -1}));
+    box->isTrigger = true;
+    EXPECT_FALSE(s.world->Raycast({0, 5}, {0, -1}, 10.0f, PhysicsWorld::kAllLayers, false));
+    box->gameObject()->layer = 5;
+    EXPECT_FALSE(s.world->Raycast({0, 5}, {0, -1}, 10.0f, ~(1u << 5)));
+    // Settled by a step, a field change is seen after the next step or an explicit sync.
+    s.Steps(1);
+    box->isTrigger = false;
+    s.world->SyncTransforms();
+    EXPECT_TRUE(s.world->Raycast({0, 5}, {0, -1}, 10.0f, PhysicsWorld::kAllLayers, false));
+}
+
 namespace {
 
 struct OverlapCase {

@@ -210,6 +210,38 @@ TEST(Rigidbody2D, SetMassKeepsTheCentreAndSetsTheResponse) {
     EXPECT_NEAR(rb->mass(), 4.0f, 1e-5f);
 }
 
+TEST(Rigidbody2D, ABodyWithoutCollidersTurnsOnlyOnceGivenInertia) {
+    PhysicsScene s;
+    s.world->SetGravity({0, 0});
+    auto* rb = s.Object("bare", {0, 0})->AddComponent<Rigidbody2D>();
+    rb->SetMass(2.0f);
+    s.Steps(1);
+    rb->AddTorque(1.0f, ForceMode2D::Impulse);
+    EXPECT_FLOAT_EQ(rb->angularVelocity(), 0.0f);  // no shape, no inertia: it cannot turn
+    rb->SetInertia(0.5f);
+    EXPECT_FALSE(rb->useAutoInertia());
+    EXPECT_NEAR(rb->inertia(), 0.5f, 1e-6f);
+    rb->AddTorque(1.0f, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->angularVelocity(), 2.0f * Mathf::Rad2Deg, 1e-3f);
+    // A new mass keeps the set inertia; frozen rotation still wins over it.
+    rb->SetMass(4.0f);
+    EXPECT_NEAR(rb->inertia(), 0.5f, 1e-6f);
+    rb->freezeRotation = true;
+    s.Steps(1);
+    EXPECT_FLOAT_EQ(rb->angularVelocity(), 0.0f);
+    rb->freezeRotation = false;
+    rb->UseAutoInertia();
+    s.Steps(1);
+    EXPECT_FLOAT_EQ(rb->inertia(), 0.0f);
+
+    // On a body with colliders the set inertia replaces theirs.
+    Rigidbody2D* box = s.BoxBody("box", {5, 0}, {2, 1});
+    s.Steps(1);
+    box->SetInertia(3.0f);
+    EXPECT_NEAR(box->inertia(), 3.0f, 1e-5f);
+    EXPECT_NEAR(box->mass(), 2.0f, 1e-5f);
+}
+
 TEST(Rigidbody2D, MovingTheTransformTeleportsTheBodyKeepingVelocity) {
     PhysicsScene s;
     s.world->SetGravity({0, 0});

@@ -33,6 +33,7 @@
 #include "game/ui/RatePanel.hpp"
 #include "game/ui/SettingPanel.hpp"
 #include "game/ui/WarmUpPanel.hpp"
+#include "platform/Vibration.hpp"
 #include "support/GameFixture.hpp"
 
 using namespace game;
@@ -59,6 +60,10 @@ const std::vector<PublishedClass>& Everything() {
         {"engine::SettingsStore",
          [] { return static_cast<const void*>(engine::SettingsStore::Instance.get()); },
          [](GameFixture& fx) { return static_cast<const void*>(&fx.store()); }},
+        {"platform::Vibration", [] { return static_cast<const void*>(platform::Vibration::Instance.get()); },
+         [](GameFixture& fx) {
+             return static_cast<const void*>(static_cast<platform::Vibration*>(&fx.vibration()));
+         }},
         Managed<GameController>("GameController"),
         Managed<Controller>("Controller"),
         Managed<BackGroundManager>("BackGroundManager"),

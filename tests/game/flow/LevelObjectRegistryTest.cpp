@@ -61,7 +61,7 @@ TEST(LevelObjectRegistry, TheShippedGameKnowsItsObjectsByName) {
     const std::vector<std::string_view> expected = {
         "rock",     "bush",     "tree",   "cactus", "sign",  "flag",    "crate",    "lamp", "fence",
         "pine",     "crystal",  "skull",  "spikes", "thorn", "fire",    "toxic",    "mud",  "swingthorn",
-        "speedpad", "platform", "crates", "star",   "block", "pumpkin", "windmill", "gear"};
+        "speedpad", "platform", "crates", "star",   "block", "pumpkin", "windmill", "gear", "sentry"};
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
 
