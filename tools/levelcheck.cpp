@@ -83,14 +83,6 @@ struct Race {
     game::HazardLog::Side bots;
 };
 
-// The upgrade level of table `rows` (their count) a player has reached by `level` of `levels`.
-int UpgradeFor(int level, int levels, int rows) {
-    if (levels <= 1 || rows <= 1) return 0;
-    return std::clamp(
-        static_cast<int>(std::lround(static_cast<double>(level - 1) * (rows - 1) / (levels - 1))), 0,
-        rows - 1);
-}
-
 Race RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level, uint64_t seed,
               bool upgrades) {
     game::HeadlessGame::Options options;
@@ -99,11 +91,7 @@ Race RaceOnce(const std::shared_ptr<const game::GameContent>& content, int level
     options.autoplay = true;
     const int levels = static_cast<int>(content->levels.levels.size());
     game::HeadlessGame game(content, options, [&](engine::SettingsStore& store) {
-        if (!upgrades) return;
-        const game::UpgradeConfig& u = content->upgrades;
-        store.SetInt("Level_Health", UpgradeFor(level, levels, static_cast<int>(u.listHP.size())));
-        store.SetInt("Level_Damage", UpgradeFor(level, levels, static_cast<int>(u.listDamage.size())));
-        store.SetInt("Level_Speed", UpgradeFor(level, levels, static_cast<int>(u.listSpeed.size())));
+        if (upgrades) content->upgrades.StoreReachedBy(store, level, levels);
     });
     Race race;
     race.report = game::RaceRunner::Run(game.world(), level, seed, 60LL * 60 * 15);

@@ -16,6 +16,8 @@ public:
     };
     static void Register(LevelObjectRegistry& registry);
 
+    [[nodiscard]] bool HurtsOnTouch() const override { return false; }
+
 protected:
     [[nodiscard]] bool Matches(std::string_view tag, std::string_view side) const override {
         return tag == side;

@@ -53,6 +53,9 @@ public:
     // The trap's rule, every physics step a collider stays in its trigger.
     void OnTriggerStay2D(engine::Collider2D* other) override;
 
+    // Whether touching it costs health (for the autopilot, which rides through what does not).
+    [[nodiscard]] virtual bool HurtsOnTouch() const { return true; }
+
     // The damage a plain hit deals to side `side`.
     [[nodiscard]] float DamageFor(std::string_view side) const;
 

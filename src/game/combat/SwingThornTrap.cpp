@@ -57,6 +57,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     swing->amplitude = rules.swingAmplitude;
     swing->phaseStep = rules.swingPhaseStep;
     swing->a = def.phase;
+    swing->armLength = def.length;
     swing->swingVector = {0.0f, 0.0f, rules.swingAmplitude * std::cos(def.phase)};
     swing->swingSFX = HazardBuilder::Clip(site, "swingWhoosh");
     pivot->transform().SetLocalEulerAngles(swing->swingVector);
@@ -74,7 +75,7 @@ engine::GameObject* Build(const LevelObjectRegistry::Site& site, const LevelData
     solid->radius = 0.42f;
     // A touch wider than the ball: a graze that misses the solid still stings.
     auto* graze = ball->AddComponent<engine::CircleCollider2D>();
-    graze->radius = 0.48f;
+    graze->radius = swing->thornRadius;
     graze->isTrigger = true;
     HazardBuilder::Look(site, ball, "Ball", "swing_ball", {0.0f, 0.0f}, 24);
     return root;

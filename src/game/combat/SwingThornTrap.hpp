@@ -31,6 +31,9 @@ public:
     float a = 0.0f;               // the swing phase
     float amplitude = 70.0f;
     float phaseStep = 0.03141593f;
+    // Pivot to the thorn's centre, and the thorn's reach round it (for whoever times a pass).
+    float armLength = 2.6f;
+    float thornRadius = 0.48f;
     // Whooshes as the thorn sweeps through the bottom, when in view.
     const engine::AudioClip* swingSFX = nullptr;
 

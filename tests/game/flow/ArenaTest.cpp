@@ -88,7 +88,7 @@ TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
         m.totalFirstBot = 2;
         m.haveBoss = false;
     });
-    PlacePlayer(30.0f);
+    PlacePlayer(45.0f);  // past the level's first thorn, whose knock would throw the player back
     arena->bots[0]->Dead();
     EXPECT_EQ(arena->totalAlive, 2);  // counted when scheduled
     ASSERT_TRUE(fx.StepUntil([&] { return arena->bots.size() == 3u; }, 60 * 5));

@@ -163,9 +163,14 @@ TEST(LevelObjectRegistry, ShippedSceneryStandsWhereItsLevelPutsItWithItsDrawing)
                 if (LevelObjectRegistry::Standard().Has(child->gameObject()->name))
                     built.push_back(child->gameObject());
             }
-            ASSERT_EQ(built.size(), level.rounds[r].objects.size());
+            // The scenery among the round's objects (traps, pads and the rest stand there too).
+            std::vector<const LevelData::Object*> scenery;
+            for (const LevelData::Object& o : level.rounds[r].objects) {
+                if (o.def.type() == typeid(Scenery::Def)) scenery.push_back(&o);
+            }
+            ASSERT_EQ(built.size(), scenery.size());
             for (size_t i = 0; i < built.size(); ++i) {
-                const LevelData::Object& o = level.rounds[r].objects[i];
+                const LevelData::Object& o = *scenery[i];
                 const auto& def = std::any_cast<const Scenery::Def&>(o.def);
                 const engine::Transform& t = built[i]->transform();
                 EXPECT_EQ(built[i]->name, o.type);
