@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
+#include "game/combat/EffectManager.hpp"
 #include "game/combat/HazardBuilder.hpp"
 #include "game/combat/ViewGate.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
@@ -30,6 +31,12 @@ void FireTrap::Act(BikeControllerAbstract& rider, std::string_view) {
     Report(rider, kind);
     rider.OnDamaged(this, gameObject(), damage, false, false, false);
     rider.Burn(damage * burnShare);
+    // The flames lick up the rider they caught (the hit's own splash and number come
+    // from the rider); a shield turns them away.
+    if (EffectManager* fx = EffectManager::Instance; fx != nullptr && !rider.isShielding) {
+        const engine::Vector3 at = rider.BodyPosition();
+        fx->PlayAt(EffectManager::kFireFlash, {at.x, at.y + 0.4f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
+#include "game/combat/EffectManager.hpp"
 #include "game/combat/HazardBuilder.hpp"
 #include "game/combat/ViewGate.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
@@ -15,7 +16,12 @@ namespace game {
 
 void ToxicTrap::Act(BikeControllerAbstract& rider, std::string_view) {
     Report(rider, kind);
+    // A splash of the pool on the rider as the poison takes (no number: the ticks show theirs).
+    const bool isFresh = rider.toxicCount <= 0;
     rider.Poison(damage);
+    if (EffectManager* fx = EffectManager::Instance; fx != nullptr && isFresh && !rider.isShielding) {
+        fx->PlayAt(EffectManager::kPoisonImpact, rider.BodyPosition());
+    }
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/combat/DestroyableBlock.hpp"
+#include "game/combat/EffectAbstract.hpp"
+#include "game/combat/EffectManager.hpp"
 #include "game/combat/FireTrap.hpp"
 #include "game/combat/HazardLog.hpp"
 #include "game/combat/HazardTuning.hpp"
@@ -164,6 +166,7 @@ TEST_F(TrackObjectTest, FirePoisonAndMudAfflictTheRiderThatRidesIn) {
         const char* type;
         bool (*caught)(const PlayerController&);
         void (*check)(const PlayerController&, float lost);
+        int effect;  // the pooled effect shown on the rider as it is caught; -1 none
     };
     const Case cases[] = {
         {"fire", [](const PlayerController& p) { return p.burnCount > 0; },
@@ -171,18 +174,21 @@ TEST_F(TrackObjectTest, FirePoisonAndMudAfflictTheRiderThatRidesIn) {
              EXPECT_EQ(p.burnCount, 5) << "set burning; the ticks are still to come";
              EXPECT_NEAR(p.burnDamage, 0.5f * (Kinds().fire.damage + 1.35f), 1e-4f);
              ExpectHit(lost, Kinds().fire.damage + 1.35f);
-         }},
+         },
+         EffectManager::kFireFlash},
         {"toxic", [](const PlayerController& p) { return p.toxicCount > 0; },
          [](const PlayerController& p, float lost) {
              EXPECT_NEAR(p.toxicDamage, Kinds().toxic.damage + 1.35f, 1e-4f);
              EXPECT_FLOAT_EQ(lost, 0.0f) << "the pool itself deals nothing";
-         }},
+         },
+         EffectManager::kPoisonImpact},
         {"mud", [](const PlayerController& p) { return p.slowCount > 0; },
          [](const PlayerController& p, float lost) {
              EXPECT_FLOAT_EQ(p.slowRatio, 0.7f);
              EXPECT_TRUE(p.mudObj->activeSelf());
              EXPECT_FLOAT_EQ(lost, 0.0f);
-         }},
+         },
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -192,6 +198,16 @@ TEST_F(TrackObjectTest, FirePoisonAndMudAfflictTheRiderThatRidesIn) {
         const float before = P().currentHealth;
         ASSERT_TRUE(Fx().StepUntil([&] { return c.caught(P()); }, 60 * 3));
         c.check(P(), before - P().currentHealth);
+        if (c.effect >= 0) {
+            // Some of the pool's effects are done within the frame headless (no particles
+            // live on), so look for the one that went off at the rider.
+            const auto& pool = *EffectManager::Instance->list[static_cast<size_t>(c.effect)];
+            int atRider = 0;
+            for (const EffectAbstract* e : pool.members()) {
+                if ((e->transform()->position() - P().BodyPosition()).Magnitude() < 1.0f) ++atRider;
+            }
+            EXPECT_EQ(atRider, 1);
+        }
     }
     // Poison hurts through its ticks instead, the first on the very next step.
     Start(1);
