@@ -8,6 +8,8 @@
 # from: their own and those of the modules they build on.
 # An include of any other folder of ours (engine/..., platform/..., game/...), or one
 # that climbs out with "..", is an error naming the file, the line and what is allowed.
+# Inside the game a folder may be held to some of the others (game/riders, say, to all
+# but game/flow): ALLOWED then names those folders one by one.
 # Includes of outside libraries (<SDL.h>, <box2d/box2d.h>) are not ours to police.
 # On success STAMP is touched, so the build reruns the check only when a file changes.
 
@@ -39,11 +41,11 @@ foreach(file IN LISTS FILES)
     set(reason "")
     if(included MATCHES "(^|/)\\.\\./")
       set(reason "\"..\" climbs out of the folder, include by the path under src/")
-    elseif(included MATCHES "^(engine/[^/]+|platform|game)/")
+    elseif(included MATCHES "^(engine/[^/]+|platform|game(/[^/]+)?)/")
       set(layer "${CMAKE_MATCH_1}")
-      if(layer IN_LIST ALLOWED)
-        # its own layer or one it builds on
-      elseif(layer STREQUAL "game")
+      if(layer IN_LIST ALLOWED OR (layer MATCHES "^game/" AND "game" IN_LIST ALLOWED))
+        # its own layer or one it builds on ("game" allows all of the game's folders)
+      elseif(layer MATCHES "^game" AND NOT MODULE MATCHES "^game")
         set(reason "that is game code, and ${MODULE} knows nothing of the game")
       else()
         set(reason "${MODULE} does not build on ${layer}")

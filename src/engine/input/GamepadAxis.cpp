@@ -13,16 +13,10 @@ constexpr std::array<std::string_view, kGamepadAxisCount> kNames = {
 
 }  // namespace
 
-std::string_view GamepadAxisName(GamepadAxis axis) {
-    const auto index = static_cast<size_t>(axis);
-    return index < kNames.size() ? kNames[index] : std::string_view{};
-}
+std::string_view GamepadAxisName(GamepadAxis axis) { return NameIn(kNames, axis); }
 
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (NamesMatch(kNames[i], name)) return static_cast<GamepadAxis>(i);
-    }
-    return std::nullopt;
+    return ValueNamed<GamepadAxis>(kNames, name);
 }
 
 }  // namespace engine

@@ -27,16 +27,10 @@ constexpr std::array<std::string_view, kGamepadButtonCount> kNames = {
 
 }  // namespace
 
-std::string_view GamepadButtonName(GamepadButton button) {
-    const auto index = static_cast<size_t>(button);
-    return index < kNames.size() ? kNames[index] : std::string_view{};
-}
+std::string_view GamepadButtonName(GamepadButton button) { return NameIn(kNames, button); }
 
 std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (NamesMatch(kNames[i], name)) return static_cast<GamepadButton>(i);
-    }
-    return std::nullopt;
+    return ValueNamed<GamepadButton>(kNames, name);
 }
 
 }  // namespace engine

@@ -114,15 +114,10 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
 
 }  // namespace
 
-std::string_view KeyName(Key key) {
-    const auto index = static_cast<size_t>(key);
-    return index < kNames.size() ? kNames[index] : kNames[0];
-}
+std::string_view KeyName(Key key) { return NameIn(kNames, key, kNames[0]); }
 
 std::optional<Key> KeyFromName(std::string_view name) {
-    for (size_t i = 1; i < kNames.size(); ++i) {
-        if (NamesMatch(kNames[i], name)) return static_cast<Key>(i);
-    }
+    if (const auto key = ValueNamed<Key>(kNames, name, 1)) return key;
     // SDL and most games call these by other names; players editing bindings will too.
     if (NamesMatch("Return", name)) return Key::Enter;
     if (NamesMatch("Esc", name)) return Key::Escape;

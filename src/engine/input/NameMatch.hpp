@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -16,6 +19,25 @@ constexpr bool NamesMatch(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// The name table of an input enum: each value's name is names[value]; a value past the
+// table reads as `fallback`.
+template <typename E, size_t N>
+constexpr std::string_view NameIn(const std::array<std::string_view, N>& names, E value,
+                                  std::string_view fallback = {}) {
+    const auto index = static_cast<size_t>(value);
+    return index < N ? names[index] : fallback;
+}
+
+// The value whose name matches (case-insensitive), looking from `first` on.
+template <typename E, size_t N>
+constexpr std::optional<E> ValueNamed(const std::array<std::string_view, N>& names, std::string_view name,
+                                      size_t first = 0) {
+    for (size_t i = first; i < N; ++i) {
+        if (NamesMatch(names[i], name)) return static_cast<E>(i);
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

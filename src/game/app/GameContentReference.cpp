@@ -9,7 +9,7 @@
 #include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/HazardTuning.hpp"
 #include "game/combat/ProjectileTuning.hpp"
-#include "game/flow/Config.hpp"
+#include "game/riders/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/WeaponManager.hpp"
+#include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/BackGroundManager.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -47,6 +48,7 @@ void StopMusic() {
 
 void GameController::Awake() {
     Publish();
+    RaceHost::Publish();
     Init();
 }
 
@@ -255,6 +257,32 @@ void GameController::Resume(bool immediately) {
     } else {
         StartSequence(DoNormalTime());
     }
+}
+
+float GameController::DistanceBeforeRound(int round) const {
+    const auto* arena = dynamic_cast<const ArenaLevelMap*>(
+        levelManager != nullptr ? levelManager->selectedLevelMap : nullptr);
+    return arena != nullptr ? arena->GetGoalDistance(round) : 0.0f;
+}
+
+std::optional<float> GameController::GoalX(int round) const {
+    const auto* arena = dynamic_cast<const ArenaLevelMap*>(
+        levelManager != nullptr ? levelManager->selectedLevelMap : nullptr);
+    if (arena == nullptr || round < 0 || round >= static_cast<int>(arena->goalDistances.size()))
+        return std::nullopt;
+    return arena->goalDistances[static_cast<size_t>(round)];
+}
+
+void GameController::OnBotKilled(BotController& bot) {
+    if (auto* arena =
+            dynamic_cast<ArenaLevelMap*>(levelManager != nullptr ? levelManager->selectedLevelMap : nullptr))
+        arena->OnKill(&bot);
+}
+
+void GameController::OnPlayerDead(PlayerController& player) {
+    if (levelManager != nullptr && levelManager->selectedLevelMap != nullptr)
+        levelManager->selectedLevelMap->Check(&player, player.gameObject());
+    BulletTime(player.stickmanRb, false);
 }
 
 void GameController::PlayHeadShotSFX() {

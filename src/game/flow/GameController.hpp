@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Published.hpp"
+#include "game/riders/RaceHost.hpp"
 
 namespace engine {
 class Rigidbody2D;
@@ -16,8 +17,12 @@ class LevelManager;
 // Owns the level being played: starts it, clears what it left behind, ends it as won
 // or lost, moves on from the result screens, and owns the game's time scale (bullet
 // time, pause, resume).
-class GameController : public engine::Component, public engine::Published<GameController> {
+class GameController : public engine::Component, public engine::Published<GameController>, public RaceHost {
 public:
+    // The controller is published twice: as itself, and as the host riders ask.
+    using engine::Published<GameController>::Instance;
+    using engine::Published<GameController>::Publish;
+
     static constexpr float kNormalFixedStep = 0.02f;
 
     LevelManager* levelManager = nullptr;
@@ -48,6 +53,13 @@ public:
     void Pause(bool immediately);
     void Resume(bool immediately);
     void PlayHeadShotSFX();
+
+    // What the riders ask of the level being played.
+    float DistanceBeforeRound(int round) const override;
+    std::optional<float> GoalX(int round) const override;
+    void OnBotKilled(BotController& bot) override;
+    void OnPlayerDead(PlayerController& player) override;
+    void OnHeadShot() override { PlayHeadShotSFX(); }
 
 private:
     engine::Sequence DoPrepare(int level);

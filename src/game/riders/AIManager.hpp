@@ -4,7 +4,7 @@
 #include "engine/core/ComponentPool.hpp"
 #include "engine/core/Published.hpp"
 #include "engine/core/Scene.hpp"
-#include "game/flow/Config.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 

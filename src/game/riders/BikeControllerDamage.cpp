@@ -20,8 +20,8 @@
 #include "game/combat/Rocket.hpp"
 #include "game/combat/WeaponAbstract.hpp"
 #include "game/combat/WeaponManager.hpp"
-#include "game/flow/GameController.hpp"
 #include "game/riders/BotController.hpp"
+#include "game/riders/RaceHost.hpp"
 #include "game/riders/ShieldBubble.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/PlayerMarker.hpp"
@@ -83,7 +83,7 @@ void BikeControllerAbstract::OnDamaged(engine::Component* sender, engine::GameOb
     }
     if (headShot) {
         if (target == "Player" && currentHealth - 2.0f * damageTaken >= 20.0f && rng.value() > 0.5f) {
-            GameController::Instance->PlayHeadShotSFX();
+            if (RaceHost* race = RaceHost::Instance) race->OnHeadShot();
         }
         ShowFloatingText("HEAD SHOT", {0.9f, 0.1f, 0.1f, 1.0f});
     }

@@ -19,10 +19,8 @@
 #include "game/combat/Sentry.hpp"
 #include "game/combat/SwingThornTrap.hpp"
 #include "game/combat/WeaponManager.hpp"
-#include "game/flow/ArenaLevelMap.hpp"
-#include "game/flow/GameController.hpp"
-#include "game/flow/LevelManager.hpp"
 #include "game/riders/PlayerController.hpp"
+#include "game/riders/RaceHost.hpp"
 
 namespace game {
 
@@ -40,9 +38,7 @@ const std::array<const char*, 37> BotController::templateNames = {
 
 namespace {
 
-ArenaLevelMap* Arena() {
-    return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
-}
+RaceHost* Race() { return RaceHost::Instance; }
 
 float AngleFromUp(const engine::RaycastHit2D& hit) {
     return hit ? Vector2::Angle(hit.normal, {0.0f, 1.0f}) : 0.0f;
@@ -150,10 +146,10 @@ void BotController::LateUpdate() {
 Vector3 BotController::PlayerBodyPosition() const { return PlayerController::Instance->BodyPosition(); }
 
 float BotController::Distance(Vector3 from, Vector3 to) const {
-    const ArenaLevelMap* arena = Arena();
+    const RaceHost* race = Race();
     const float playerBase =
-        arena != nullptr ? arena->GetGoalDistance(PlayerController::Instance->currentRound) : 0.0f;
-    const float botBase = arena != nullptr ? arena->GetGoalDistance(currentRound) : 0.0f;
+        race != nullptr ? race->DistanceBeforeRound(PlayerController::Instance->currentRound) : 0.0f;
+    const float botBase = race != nullptr ? race->DistanceBeforeRound(currentRound) : 0.0f;
     return (to.x + playerBase) - (from.x + botBase);
 }
 
@@ -309,10 +305,10 @@ bool BotController::FindNearestPoint() {
     Vector2 probe{pos.x + 1.0f, pos.y + 8.0f};
     // Searching no further than the round's end keeps a bot over a chasm from
     // scanning forever; past the goal there is nothing it should be moved to.
-    const ArenaLevelMap* arena = Arena();
     float limit = probe.x + 60.0f;
-    if (arena != nullptr && currentRound < static_cast<int>(arena->goalDistances.size())) {
-        limit = std::max(probe.x, arena->goalDistances[static_cast<size_t>(currentRound)] + 10.0f);
+    if (const RaceHost* race = Race()) {
+        if (const std::optional<float> goal = race->GoalX(currentRound))
+            limit = std::max(probe.x, *goal + 10.0f);
     }
     const uint32_t searchMask = GameLayers::GroundSearchMask(*physics);
     while (probe.x <= limit) {
@@ -567,7 +563,7 @@ void BotController::Dead() {
         if (EffectAbstract* burst = EffectManager::Instance->Get(6))
             burst->Active(BodyPosition() + Vector3{0.0f, 0.3f, 0.0f});
     }
-    if (ArenaLevelMap* arena = Arena()) arena->OnKill(this);
+    if (RaceHost* race = Race()) race->OnBotKilled(*this);
     if (healthBarObj != nullptr) healthBarObj->SetActive(false);
 }
 

@@ -4,9 +4,7 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/flow/GameController.hpp"
-#include "game/flow/LevelManager.hpp"
-#include "game/flow/LevelMap.hpp"
+#include "game/riders/RaceHost.hpp"
 #include "game/riders/CameraFlow.hpp"
 #include "game/ui/GameUI.hpp"
 
@@ -67,9 +65,7 @@ void PlayerController::OnGrounded() { CameraFlow::Instance->ResetZoom(); }
 void PlayerController::Dead() {
     if (isDead) return;
     BikeControllerAbstract::Dead();
-    if (LevelMap* map = GameController::Instance->levelManager->selectedLevelMap)
-        map->Check(this, gameObject());
-    GameController::Instance->BulletTime(stickmanRb, false);
+    if (RaceHost* race = RaceHost::Instance) race->OnPlayerDead(*this);
 }
 
 }  // namespace game

@@ -65,6 +65,12 @@ const std::vector<PublishedClass>& Everything() {
              return static_cast<const void*>(static_cast<platform::Vibration*>(&fx.vibration()));
          }},
         Managed<GameController>("GameController"),
+        // The controller answers the riders as their race, a second publication.
+        {"game::RaceHost", [] { return static_cast<const void*>(RaceHost::Instance.get()); },
+         [](GameFixture& fx) {
+             return static_cast<const void*>(
+                 static_cast<RaceHost*>(fx.scene().FindObjectOfType<GameController>(true)));
+         }},
         Managed<Controller>("Controller"),
         Managed<BackGroundManager>("BackGroundManager"),
         Managed<PlayerController>("PlayerController"),

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/Config.hpp"
+#include "game/riders/Config.hpp"
 #include "game/flow/RoundCaps.hpp"
 
 using namespace game;

@@ -1,4 +1,4 @@
-#include "game/flow/Config.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 
