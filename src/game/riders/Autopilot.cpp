@@ -149,7 +149,8 @@ void Autopilot::WatchSwing() {
     // A swinging bar ahead: ride under it only when its thorn will miss the bike all the
     // way past; otherwise stop short of its sweep and set off again at the moment that
     // does. A tap of the brake stops the bike dead (the drive's release), and holding it
-    // keeps it there; the autopilot taps every other frame and looks on each release.
+    // keeps it there. A bar too low and quick for any clean pass is taken after a while
+    // anyway, right behind the thorn as it sweeps on down the track.
     const SwingThornTrap* swing = isMeasured_ ? SwingAhead() : nullptr;
     bool brake = false;
     bool duck = false;
@@ -159,16 +160,19 @@ void Autopilot::WatchSwing() {
         const float start = swing->transform()->position().x - SweepOf(*swing);
         const bool isShort = player->BodyPosition().x + sting_.front < start - 0.3f;
         if (isWaiting_) {
-            if (brakeHeld_) {
-                brake = false;  // the release that stops it
-            } else if (PassesClean(*swing, 0.0f, true)) {
+            waited_ += time().deltaTime;
+            if (isTapping_) {
+                isTapping_ = false;  // the release that stops it dead
+            } else if (PassesClean(*swing, 0.0f, true) ||
+                       (waited_ > kLongestWait && IsSwingingAway(*swing))) {
                 isWaiting_ = false;
             } else {
-                brake = true;
+                brake = true;  // held: it stays put
             }
         } else if (!PassesClean(*swing, player->GetRB()->velocity().x, false)) {
             if (isShort) {
-                isWaiting_ = true;
+                isWaiting_ = isTapping_ = true;
+                waited_ = 0.0f;
                 brake = true;
             } else {
                 duck = true;  // under it already: as low as the bike goes
@@ -183,6 +187,12 @@ void Autopilot::WatchSwing() {
         Hold(duck_, duck);
         duckHeld_ = duck;
     }
+}
+
+bool Autopilot::IsSwingingAway(const SwingThornTrap& swing) {
+    // Just through the bottom of its swing and moving the way the bike rides.
+    const float angle = swing.amplitude * std::cos(swing.a);
+    return angle > 0.0f && angle < 20.0f && std::sin(swing.a) < 0.0f;
 }
 
 float Autopilot::maxSpeedNow() const {
@@ -219,12 +229,14 @@ bool Autopilot::PassesClean(const SwingThornTrap& swing, float speed, bool fromS
     // past. The bar's angle follows its own rule exactly; the drive's only roughly, so
     // the thorn must miss by a margin.
     constexpr float kFrame = 1.0f / 60.0f;
-    constexpr float kMargin = 0.35f;
+    constexpr float kMargin = 0.2f;
     const engine::Vector3 p = player->BodyPosition();
     const engine::Vector3 pivot = swing.transform()->position();
     const float top = maxSpeedNow();
     const float accel = player->accelerationVel * time().fixedDeltaTime;  // per second
-    const float ground = p.y;
+    // The track under the bar: the bike may still be on the slope leading down to it.
+    const engine::Transform* base = swing.transform()->parent();
+    const float ground = base != nullptr ? base->position().y : p.y;
     const float end = pivot.x + SweepOf(swing);
     float x = p.x;
     float v = fromStandstill ? 0.0f : speed;
@@ -236,7 +248,9 @@ bool Autopilot::PassesClean(const SwingThornTrap& swing, float speed, bool fromS
         const float by = pivot.y - swing.armLength * std::cos(angle);
         const float reach = swing.thornRadius + kMargin;
         const bool low = by - reach < ground + riderTop_;
-        if (low && bx + reach > x + sting_.back && bx - reach < x + sting_.front) return false;
+        if (low && bx + reach > x + sting_.back && bx - reach < x + sting_.front) {
+            return false;
+        }
         v = std::min(top, v + accel * kFrame);
         x += v * kFrame;
     }

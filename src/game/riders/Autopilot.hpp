@@ -34,6 +34,7 @@ private:
     const SwingThornTrap* SwingAhead() const;
     bool PassesClean(const SwingThornTrap& swing, float speed, bool fromStandstill) const;
     static float SweepOf(const SwingThornTrap& swing);
+    static bool IsSwingingAway(const SwingThornTrap& swing);
     float maxSpeedNow() const;
 
     // The reach of the parts of the bike a trap feels, from where the bike stands on the
@@ -48,6 +49,9 @@ private:
     float riderTop_ = 1.9f;  // the top of the rider above the ground
     bool isMeasured_ = false;
     bool isWaiting_ = false;  // stopped short of a swinging bar
+    bool isTapping_ = false;  // the brake pressed to be let go at once: a dead stop
+    float waited_ = 0.0f;
+    static constexpr float kLongestWait = 4.0f;  // s; two swings
 
     engine::Input* input_ = nullptr;
     engine::ActionId throttle_, jump_, duck_, brake_;
