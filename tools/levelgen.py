@@ -34,6 +34,7 @@ class Track:
         self.points = [(START_X, 0.0), (0.0, 0.0)]
         self.objects = []
         self.marks = []
+        self.last_pad = None  # where the last speed pad stands
 
     @property
     def x(self):
@@ -164,6 +165,7 @@ def furnish(t, kind, x0, length, y, hz):
         t.place(kind, mid, y, phase=round(hz.uniform(0.0, 6.28), 2))
     elif kind == "speedpad":
         t.place(kind, x0 + length - 2.0, y)
+        t.last_pad = x0 + length - 2.0
     elif kind == "crates":
         t.place(kind, mid, y, height=round(hz.uniform(1.2, 1.8), 1))
     elif kind == "block":
@@ -174,6 +176,10 @@ def furnish(t, kind, x0, length, y, hz):
         for i in range(3):
             t.place("star", mid - 1.2 + 1.2 * i, y + (2.2 if high else 1.0), color=color)
 
+
+# The kinds that hurt, and how far a speed pad's nitro throws a bike (2 s at its top speed).
+TRAPS = ("spikes", "fire", "toxic", "thorn", "swingthorn")
+NITRO_REACH = 24.0
 
 # The room each kind needs on a flat run.
 NEEDS = {"spikes": 6.0, "fire": 6.0, "toxic": 6.0, "thorn": 6.0, "mud": 5.0, "swingthorn": 9.0,
@@ -198,7 +204,10 @@ def build_round(layout, chapter, rng, plan=None):
         if name == "flat" and plan:
             length = args[0]
             if hz.random() < plan["density"]:
-                kinds = [k for k in plan["kinds"] if NEEDS[k] <= length]
+                # A pad's nitro carries the bike over the next drop and far along the flat
+                # below, with no say over where it lands: no trap waits within its reach.
+                nitro = t.last_pad is not None and before - t.last_pad < NITRO_REACH
+                kinds = [k for k in plan["kinds"] if NEEDS[k] <= length and not (nitro and k in TRAPS)]
                 if kinds:
                     kind = hz.choices(kinds, weights=[plan["kinds"][k] for k in kinds])[0]
                     furnish(t, kind, before, length, t.y, hz)
