@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -14,13 +15,13 @@ void BoxCollider2D::BuildShapes(const Affine2& toBody) {
         return;
     }
     // Mapped corner by corner, so rotation and non-uniform scale of the object come through.
-    const std::vector<Vector2> corners = {
+    const std::array<Vector2, 4> corners = {
         toBody.Apply(offset + Vector2{-h.x, -h.y}), toBody.Apply(offset + Vector2{h.x, -h.y}),
         toBody.Apply(offset + Vector2{h.x, h.y}), toBody.Apply(offset + Vector2{-h.x, h.y})};
     const Vector2 scale = toBody.Scale();
     const float rounding = std::max(edgeRadius, 0.0f) * std::max(std::fabs(scale.x), std::fabs(scale.y));
     b2PolygonShape shape;
-    if (!MakePolygon(corners, b2_polygonRadius + rounding, shape)) {
+    if (!MakePolygon(corners.data(), corners.size(), b2_polygonRadius + rounding, shape)) {
         Warn("BoxCollider2D is too small to build");
         return;
     }

@@ -276,9 +276,10 @@ void Collider2D::SyncToBox2D() {
     }
 }
 
-bool Collider2D::MakePolygon(const std::vector<Vector2>& points, float radius, b2PolygonShape& out) {
+bool Collider2D::MakePolygon(const Vector2* points, size_t count, float radius, b2PolygonShape& out) {
     // Box2D welds closer points itself and would fall back to a unit box on what is left.
-    ShapeGeometry::Outline hull = points;
+    ShapeGeometry::Outline& hull = polygonScratch_;
+    hull.assign(points, points + count);
     ShapeGeometry::Weld(hull, b2_linearSlop, true);
     ShapeGeometry::RemoveCollinear(hull);
     if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;

@@ -76,9 +76,13 @@ protected:
     void Warn(const char* what) const;
     // A convex polygon from body-space points (any winding, at most 8 after welding);
     // false, building nothing, when they enclose no area.
-    static bool MakePolygon(const std::vector<Vector2>& points, float radius, b2PolygonShape& out);
+    // Works in a buffer the collider keeps, so a collider switched off and on again (a
+    // pooled projectile's every shot) builds without allocating.
+    bool MakePolygon(const Vector2* points, size_t count, float radius, b2PolygonShape& out);
 
 private:
+    std::vector<Vector2> polygonScratch_;
+
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 

@@ -31,7 +31,7 @@ void PolygonCollider2D::BuildShapes(const Affine2& toBody) {
     }
     for (const ShapeGeometry::Outline& piece : pieces) {
         b2PolygonShape shape;
-        if (MakePolygon(piece, b2_polygonRadius, shape)) AddShape(shape);
+        if (MakePolygon(piece.data(), piece.size(), b2_polygonRadius, shape)) AddShape(shape);
     }
 }
 

@@ -72,3 +72,27 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
     EXPECT_GT(counter->calls, calls);  // the callbacks kept coming
     EXPECT_EQ(allocations, 0);
 }
+
+// A pooled projectile is switched off when spent and on again for its next shot, which
+// builds its collider anew each time: that may not allocate once warmed up.
+TEST(StepAllocation, ABoxSwitchedOffAndOnAgainRebuildsWithoutAllocating) {
+    PhysicsScene s;
+    s.Ground();
+    Rigidbody2D* shot = s.BoxBody("shot", {0, 3}, {0.3f, 0.1f});
+    GameObject* object = shot->gameObject();
+    auto cycle = [&] {
+        object->SetActive(false);
+        s.Steps(1);
+        object->SetActive(true);
+        shot->SetPosition({0, 3});
+        s.Steps(1);
+    };
+    for (int i = 0; i < 20; ++i) cycle();
+    long allocations = 0;
+    {
+        const AllocationCounter counting;
+        for (int i = 0; i < 100; ++i) cycle();
+        allocations = counting.count();
+    }
+    EXPECT_EQ(allocations, 0);
+}
