@@ -273,6 +273,11 @@ std::optional<float> GameController::GoalX(int round) const {
     return arena->goalDistances[static_cast<size_t>(round)];
 }
 
+bool GameController::IsOtherRoundsTrack(const engine::Transform& ground, int round) const {
+    const LevelMap* map = levelManager != nullptr ? levelManager->selectedLevelMap : nullptr;
+    return map != nullptr && map->IsOtherRoundsTrack(ground, round);
+}
+
 void GameController::OnBotKilled(BotController& bot) {
     if (auto* arena =
             dynamic_cast<ArenaLevelMap*>(levelManager != nullptr ? levelManager->selectedLevelMap : nullptr))

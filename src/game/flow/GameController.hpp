@@ -57,6 +57,7 @@ public:
     // What the riders ask of the level being played.
     float DistanceBeforeRound(int round) const override;
     std::optional<float> GoalX(int round) const override;
+    bool IsOtherRoundsTrack(const engine::Transform& ground, int round) const override;
     void OnBotKilled(BotController& bot) override;
     void OnPlayerDead(PlayerController& player) override;
     void OnHeadShot() override { PlayHeadShotSFX(); }

@@ -4,6 +4,10 @@
 
 #include "engine/core/Published.hpp"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class BotController;
@@ -21,6 +25,9 @@ public:
     virtual float DistanceBeforeRound(int round) const = 0;
     // The x of `round`'s own goal, or nothing when the race has no such round.
     virtual std::optional<float> GoalX(int round) const = 0;
+    // Whether `ground` is part of the track of a round other than `round` (rounds lie one
+    // below the other, close enough that a search for ground can reach the round above).
+    virtual bool IsOtherRoundsTrack(const engine::Transform& ground, int round) const = 0;
 
     virtual void OnBotKilled(BotController& bot) = 0;
     // The player's death, once, after its own handling: the level decides what follows.
