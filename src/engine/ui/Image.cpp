@@ -1,6 +1,7 @@
 #include "engine/ui/Image.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/Shape.hpp"
@@ -98,7 +99,10 @@ void Image::AddBody(GraphicMesh& out, const RectF& rect, UISystem& ui, Color fil
     if (fillMethod_ != FillMethod::None && fillAmount_ <= 0.0f) return;
     Tessellator& tess = ui.tessellator();
     const Vector2 center = rect.Center();
-    std::vector<Vector2> outline0;
+    // Kept between builds: a bar or a marker that moves every frame rebuilds without
+    // allocating.
+    std::vector<Vector2>& outline0 = outlineScratch_;
+    outline0.clear();
     switch (shape_) {
     case Shape::Rect:
         outline0 = {{rect.x, rect.y},
@@ -118,9 +122,10 @@ void Image::AddBody(GraphicMesh& out, const RectF& rect, UISystem& ui, Color fil
         return;
     }
 
-    std::vector<Vector2> points;
+    std::vector<Vector2>& points = pointsScratch_;
+    points.clear();
     if (fillMethod_ == FillMethod::None || fillAmount_ >= 1.0f) {
-        points = std::move(outline0);
+        points.assign(outline0.begin(), outline0.end());
     } else if (fillMethod_ == FillMethod::Horizontal) {
         const bool fromRight = fillOrigin_ == FillOrigin::Right;
         const float at = fromRight ? rect.x + rect.w * (1.0f - fillAmount_) : rect.x + rect.w * fillAmount_;
@@ -135,6 +140,11 @@ void Image::AddBody(GraphicMesh& out, const RectF& rect, UISystem& ui, Color fil
     }
     UIGeometry::Clean(points);
     if (points.size() < 3) return;
+    // A fill cut down to a sliver (a bar at almost nothing) has no inside to draw.
+    float area = 0.0f;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        area += points[j].x * points[i].y - points[i].x * points[j].y;
+    if (std::fabs(area) < 1e-3f) return;
     const bool hasFill = fill.a > 0.0f;
     const bool hasOutline = width > 0.0f && outline.a > 0.0f;
     if (!hasFill && !hasOutline) return;

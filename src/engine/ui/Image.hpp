@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Color.hpp"
 #include "engine/core/Vector2.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -67,6 +69,8 @@ private:
     float fillAmount_ = 1.0f;
     float focusOutlineWidth_ = -1.0f;
     Color focusOutlineColor_;
+    std::vector<Vector2> outlineScratch_;
+    std::vector<Vector2> pointsScratch_;
 };
 
 }  // namespace engine

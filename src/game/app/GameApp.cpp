@@ -24,6 +24,7 @@
 #include "engine/store/MemorySettingsStore.hpp"
 #include "engine/store/ProfilePaths.hpp"
 #include "engine/store/SqliteSettingsStore.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/app/CommandLine.hpp"
 #include "game/app/ContentDigest.hpp"
 #include "game/app/ContentLoader.hpp"
@@ -233,6 +234,13 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             };
         }
     }
+    // Text is measured and pointers mapped through the window's renderer.
+    world.ui().SetRenderer(renderer);
+    // ...and no longer once the window is gone (the world outlives it).
+    struct RendererRelease {
+        engine::UISystem& ui;
+        ~RendererRelease() { ui.SetRenderer(nullptr); }
+    } releaseRenderer{world.ui()};
     const engine::ActionId fullscreen = input.actions().Find("Fullscreen");
     const engine::ActionId screenshot = input.actions().Find("Screenshot");
     RaceRunner watcher(world, cl.level, seed);

@@ -10,6 +10,7 @@
 #include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/app/AnalyticsManager.hpp"
 #include "game/app/DebugKeys.hpp"
 #include "game/app/EffectPresets.hpp"
@@ -65,6 +66,8 @@ constexpr int kPlayerPaintOrder = 15;
 GameWorld::GameWorld(std::shared_ptr<const GameContent> content, const Options& options)
     : content_(std::move(content)), scene_(std::make_unique<engine::Scene>(options.seed)) {
     Build(options);
+    // Woken, the HUD waits for a level to show it.
+    if (hudObject_ != nullptr) hudObject_->SetActive(false);
 }
 
 GameWorld::~GameWorld() {
@@ -90,6 +93,9 @@ void GameWorld::RegisterActions(engine::Input& input) {
         {"MenuRight", "Key:Right,Key:D,Pad:DpadRight,Pad:LeftX>0.5"},
         {"MenuConfirm", "Key:Enter,Key:Space,Pad:A"},
         {"Retry", "Key:R,Pad:Y"},
+        {"BoosterHealth", "Key:1"},
+        {"BoosterShield", "Key:2"},
+        {"BoosterWeapon", "Key:3"},
     });
     // A player's own bindings are kept by action name ("Binding.Jump" = "Key:Space,Pad:A");
     // a stored text that no longer parses leaves that action on its defaults.
@@ -110,10 +116,15 @@ void GameWorld::Build(const Options& options) {
     scene.isInterpolating = !options.isHeadless;
     input_ = scene.AddSystem<engine::Input>();
     RegisterActions(*input_);
+    // After the input, so that the frame's input is resolved when the UI routes it.
+    ui_ = scene.AddSystem<engine::UISystem>(scene);
     physics_ = scene.AddSystem<engine::PhysicsWorld>();
     physics_->SetGravity({0.0f, -content_->tuning.gravity});
     GameLayers::Configure(*physics_);
     render_ = scene.AddSystem<engine::RenderSystem>(scene);
+    // The toolkit's canvases (the race HUD) go under the painted screens (home, pause,
+    // result), which cover the race.
+    ui_->SetOverlayOrder(5);
     scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
     engine::SoundBank* sounds = content_->sounds.get();
 
@@ -158,9 +169,12 @@ void GameWorld::Build(const Options& options) {
     // Panels: each publishes itself when initialised, shown or not.
     GameObject* ui = scene.CreateObject("UI");
     GameObject* hudObject = scene.CreateObject("GameUI", ui);
-    hudObject->AddComponent<GameUI>();
+    auto* gameUI = hudObject->AddComponent<GameUI>();
+    hudObject_ = hudObject;
     hud_ = ui->AddComponent<HudPainter>();
     hud_->content = content_.get();
+    HudPainter* painter = hud_;
+    gameUI->openPause = [painter] { painter->PauseGame(); };
     GameObject* panelRoot = scene.CreateObject("Panels", ui);
     std::vector<Panel*> panels;
     panels.push_back(scene.CreateObject("WarmUpPanel", panelRoot)->AddComponent<WarmUpPanel>());

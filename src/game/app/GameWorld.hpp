@@ -13,6 +13,7 @@ class AudioDevice;
 class Input;
 class PhysicsWorld;
 class RenderSystem;
+class UISystem;
 }  // namespace engine
 
 namespace platform {
@@ -48,6 +49,7 @@ public:
     engine::Input& input() { return *input_; }
     engine::PhysicsWorld& physics() { return *physics_; }
     engine::RenderSystem& render() { return *render_; }
+    engine::UISystem& ui() { return *ui_; }
     HudPainter* hud() const { return hud_; }
     Autopilot* autopilot() const { return autopilot_; }
 
@@ -63,7 +65,9 @@ private:
     engine::Input* input_ = nullptr;
     engine::PhysicsWorld* physics_ = nullptr;
     engine::RenderSystem* render_ = nullptr;
+    engine::UISystem* ui_ = nullptr;
     HudPainter* hud_ = nullptr;
+    engine::GameObject* hudObject_ = nullptr;
     Autopilot* autopilot_ = nullptr;
 };
 

@@ -91,7 +91,7 @@ std::array<PartSpec, 10> RidingPose() {
     }};
 }
 
-constexpr engine::Color kFarTint{0.72f, 0.72f, 0.78f, 1.0f};
+constexpr engine::Color kFarTint = RiderBuilder::kFarTint;
 
 constexpr float kWheelRadius = 0.28f;
 // Inertia of the shapeless bodies welded to the bike (a small disc of their mass).
@@ -153,6 +153,16 @@ const engine::AudioClip* Clip(const RiderBuilder::Options& o, const std::string&
 }
 
 }  // namespace
+
+std::array<RiderBuilder::PosedPart, 10> RiderBuilder::FigurePose() {
+    std::array<PosedPart, 10> out;
+    const std::array<PartSpec, 10> parts = ::game::RidingPose();
+    for (size_t i = 0; i < parts.size(); ++i)
+        out[i] = {parts[i].pivot, parts[i].angle, parts[i].sorting, parts[i].isFar};
+    return out;
+}
+Vector2 RiderBuilder::RearAxle() { return kRearAxle; }
+Vector2 RiderBuilder::FrontAxle() { return kFrontAxle; }
 
 GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent, const Options& options) {
     const GameContent& content = *options.content;
@@ -255,12 +265,12 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     };
     catcher("Catcher", kFrontAxle, kWheelRadius + 0.08f);
     if (!options.isBot) catcher("Ball", {0.55f, 0.6f}, 0.75f);
-    engine::SpriteRenderer* bikeSR = Look(scene, frame, nullptr, 10);
+    engine::SpriteRenderer* bikeSR = Look(scene, frame, nullptr, kBikeSortingOrder);
     bikeSR->gameObject()->name = "BikeSprite";
     GameObject* frontWheelLook = Child(scene, frame, "FrontWheel", kFrontAxle);
     auto* frontWheelSR = frontWheelLook->AddComponent<engine::SpriteRenderer>();
     frontWheelSR->sprite = art.Find(options.isBot ? "wheel" : "wheel");
-    frontWheelSR->sortingOrder = 8;
+    frontWheelSR->sortingOrder = kWheelSortingOrder;
 
     // The rear wheel, simulated on its own: it rolls on the track and locks in the
     // air. It bears only its own weight, so its joint holds it true.
@@ -275,7 +285,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     Hinge(wheel, rb, {0.0f, 0.0f}, 0.0f, 0.0f, false);
     auto* rearWheelSR = wheel->AddComponent<engine::SpriteRenderer>();
     rearWheelSR->sprite = art.Find("wheel");
-    rearWheelSR->sortingOrder = 8;
+    rearWheelSR->sortingOrder = kWheelSortingOrder;
     auto* spinner = frontWheelLook->AddComponent<WheelSpinner>();
     spinner->body = rb;
     spinner->radius = kWheelRadius;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Vector2.hpp"
 #include "game/app/GameContent.hpp"
 
 namespace engine {
@@ -33,6 +36,23 @@ public:
     };
 
     static engine::GameObject* Build(engine::Scene& scene, engine::Transform* parent, const Options& options);
+
+    // Where the figure's parts sit in the riding pose, in `FigurePart` order, in art
+    // space (origin at the rear wheel's contact, y up): what menu figures draw to look
+    // like the rider on the track.
+    struct PosedPart {
+        engine::Vector2 pivot;
+        float angle = 0.0f;  // degrees
+        int sortingOrder = 0;
+        bool isFar = false;  // drawn behind the bike, a shade darker
+    };
+    static std::array<PosedPart, 10> FigurePose();
+    // The wheels' axles in the same art space.
+    static engine::Vector2 RearAxle();
+    static engine::Vector2 FrontAxle();
+    static constexpr int kBikeSortingOrder = 10;
+    static constexpr int kWheelSortingOrder = 8;
+    static constexpr engine::Color kFarTint{0.72f, 0.72f, 0.78f, 1.0f};
 };
 
 }  // namespace game

@@ -8,20 +8,15 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/CanvasPainter.hpp"
-#include "engine/render/RenderGroup.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/app/GameContent.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
-#include "game/riders/BotController.hpp"
-#include "game/riders/CameraFlow.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/SettingPanel.hpp"
@@ -40,7 +35,6 @@ namespace {
 constexpr Color kInk{0.09f, 0.11f, 0.16f, 1.0f};
 constexpr Color kPanel{0.07f, 0.09f, 0.14f, 0.82f};
 constexpr Color kAccent{0.95f, 0.55f, 0.16f, 1.0f};
-constexpr Color kGood{0.3f, 0.8f, 0.35f, 1.0f};
 constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.0f};
 constexpr Color kRed{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr Color kGold{0.98f, 0.8f, 0.2f, 1.0f};
@@ -58,13 +52,6 @@ TextStyle Style(float size, Color color, bool bold = true, TextAlign align = Tex
 
 bool Inside(const RectF& r, Vector2 p) {
     return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
-}
-
-// The HUD's top bar (the stats panels and the progress bar) ends here.
-constexpr float kHudTopBarBottom = 215.0f;
-
-ArenaLevelMap* Arena() {
-    return dynamic_cast<ArenaLevelMap*>(GameController::Instance->levelManager->selectedLevelMap);
 }
 
 }  // namespace
@@ -86,11 +73,6 @@ void HudPainter::Start() {
         retry_ = a.Find("Retry");
     }
     homeLevel_ = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
-    touch_ = {
-        {{170, 900}, 95, "touch.brake", "BRAKE", false}, {{390, 930}, 95, "touch.duck", "DUCK", false},
-        {{1530, 930}, 95, "touch.jump", "JUMP", false},  {{1750, 900}, 105, "touch.throttle", "BOOST", false},
-        {{1590, 700}, 70, "touch.fire1", "FIRE", false}, {{1770, 660}, 70, "touch.fire2", "FIRE 2", false},
-    };
 }
 
 void HudPainter::OnDestroy() {
@@ -157,11 +139,6 @@ void HudPainter::AddSoundSwitches(float y) {
                             refresh();
                         },
                         musicOn ? kBlue : off});
-}
-
-bool HudPainter::TouchControlsVisible() const {
-    // Shown to players who touch or click the screen; keys and pads need no buttons.
-    return showTouchControls && input_ != nullptr && input_->lastUsedDevice() == engine::InputDevice::Pointer;
 }
 
 Vector2 HudPainter::ToCanvas(Vector2 window) const {
@@ -251,26 +228,6 @@ void HudPainter::HandleButtons() {
     }
 }
 
-void HudPainter::HandleTouchControls() {
-    if (input_ == nullptr) return;
-    engine::InputActions& actions = input_->actions();
-    const bool visible = TouchControlsVisible();
-    for (TouchControl& t : touch_) {
-        bool held = false;
-        if (visible) {
-            for (int i = 0; i < input_->pointerCount(); ++i) {
-                const engine::Pointer& p = input_->GetPointer(i);
-                if (!p.isDown) continue;
-                if ((ToCanvas(p.position) - t.center).Magnitude() <= t.radius) held = true;
-            }
-        }
-        if (held != t.held) {
-            t.held = held;
-            actions.SetVirtual(t.source, held);
-        }
-    }
-}
-
 void HudPainter::Update() {
     if (input_ == nullptr) return;
     if (pauseOnFocusLoss && input_->focusLost()) PauseGame();
@@ -278,6 +235,7 @@ void HudPainter::Update() {
     // screen; the pause lets go of the music.
     if (paused_ && screen() == Screen::Result) LeavePause();
     const Screen s = screen();
+    GameUI::Instance->SetCoveredByScreen(s == Screen::Pause || s == Screen::Result);
     if (s != builtFor_) BuildButtons(s);
     const engine::Input& in = *input_;
     const double now = time().unscaledTime;
@@ -310,7 +268,6 @@ void HudPainter::Update() {
     }
     case Screen::Race:
         if ((in.GetActionDown(back_) || in.GetActionDown(pause_)) && GameUI::Instance->canBack) PauseGame();
-        HandleTouchControls();
         break;
     case Screen::Pause:
         if (in.GetActionDown(back_) || in.GetActionDown(pause_)) {
@@ -337,15 +294,6 @@ void HudPainter::Update() {
         break;
     case Screen::None:
         break;
-    }
-    if (s != Screen::Race) {
-        // Touch buttons let go when their screen goes.
-        for (TouchControl& t : touch_) {
-            if (t.held) {
-                t.held = false;
-                input_->actions().SetVirtual(t.source, false);
-            }
-        }
     }
 }
 
@@ -392,14 +340,11 @@ void HudPainter::Paint(CanvasPainter& p) {
         PaintHome(p);
         break;
     case Screen::Race:
-        PaintRace(p, false);
         break;
     case Screen::Pause:
-        PaintRace(p, true);
         PaintPause(p);
         break;
     case Screen::Result:
-        PaintRace(p, true);
         PaintResult(p);
         break;
     case Screen::None:
@@ -414,185 +359,6 @@ void HudPainter::Paint(CanvasPainter& p) {
             p.FillRoundedRect({30, y - 22, 1860, 40}, 12, kPanel);
             p.Text(*it, {960, y - 2}, Style(22, kGold, false));
         }
-    }
-}
-
-void HudPainter::PaintRace(CanvasPainter& p, bool underPanel) {
-    GameUI& ui = *GameUI::Instance;
-    PlayerController* player = PlayerController::Instance;
-    ArenaLevelMap* arena = Arena();
-    const double now = time().unscaledTime;
-
-    // Red border of the countdown.
-    if (ui.redBorderAlpha > 0.01f) {
-        const Color red{0.95f, 0.15f, 0.1f, 0.55f * ui.redBorderAlpha};
-        p.FillRect({0, 0, 1920, 26}, red);
-        p.FillRect({0, 1054, 1920, 26}, red);
-        p.FillRect({0, 0, 26, 1080}, red);
-        p.FillRect({1894, 0, 26, 1080}, red);
-    }
-
-    // Health and gas.
-    // Whatever killed it (a fall, a trap), a dead rider has no health left.
-    const float hp = player->maxHealth > 0 && !player->isDead
-                         ? std::clamp(player->currentHealth / player->maxHealth, 0.0f, 1.0f)
-                         : 0.0f;
-    const float gas = player->maxThrottleValue > 0
-                          ? std::clamp(player->throttleValue / player->maxThrottleValue, 0.0f, 1.0f)
-                          : 0.0f;
-    p.FillRoundedRect({40, 34, 440, 118}, 20, kPanel);
-    p.Text(PrefInfo::GetName(), {62, 62}, Style(30, Color::White(), true, TextAlign::Left));
-    p.FillRoundedRect({62, 84, 396, 24}, 12, {0.2f, 0.05f, 0.05f, 1});
-    if (hp > 0) p.FillRoundedRect({62, 84, 396 * hp, 24}, 12, hp > 0.5f ? kGood : kRed);
-    p.FillRoundedRect({62, 116, 396, 18}, 9, {0.05f, 0.1f, 0.2f, 1});
-    if (gas > 0) p.FillRoundedRect({62, 116, 396 * gas, 18}, 9, player->isThrottling ? kAccent : kBlue);
-
-    // Progress bar with a marker per rider (1450 units wide).
-    if (arena != nullptr && arena->currentRound >= 0 && arena->currentRound < arena->GetTotalRound()) {
-        const float x0 = 235.0f;
-        const float width = 1450.0f;
-        const float y = 190.0f;
-        p.FillRoundedRect({x0 - 10, y - 12, width + 20, 24}, 12, kPanel);
-        for (float mark : ui.triggerMarks) {
-            const float fx =
-                x0 + width * std::clamp(mark / std::max(1.0f, arena->GetGoalDistance()), 0.0f, 1.0f);
-            p.FillRect({fx - 2, y - 10, 4, 20}, {1, 1, 1, 0.5f});
-        }
-        p.Text("FINISH", {x0 + width + 20, y}, Style(26, Color::White(), true, TextAlign::Left));
-        for (BikeControllerAbstract* r : ui.riders) {
-            if (r == nullptr || !r->gameObject()->activeSelf() || r->isDead) continue;
-            if (r->currentRound != player->currentRound) continue;
-            const float fx =
-                x0 + width * std::clamp(r->BodyPosition().x / std::max(1.0f, arena->GetGoalDistance()), 0.0f,
-                                        1.0f);
-            const bool me = r == player;
-            p.Circle({fx, y}, me ? 17.0f : 13.0f,
-                     engine::ShapeStyle::Outlined(me ? Color::White() : r->info.color, kInk, 3.0f));
-        }
-        p.Text(ui.roundLabel, {960, 140}, Style(40, Color::White()));
-    }
-
-    // Coins earned and kills.
-    p.FillRoundedRect({1500, 34, 380, 118}, 20, kPanel);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d", GameController::Instance->currentEarnedCoin);
-    p.FillCircle({1540, 72}, 20, kGold);
-    p.Text(buf, {1574, 72}, Style(36, kGold, true, TextAlign::Left));
-    if (arena != nullptr) {
-        std::snprintf(buf, sizeof buf, "KILLS %d/%d", arena->totalKill, arena->totalBot);
-        p.Text(buf, {1522, 124}, Style(30, Color::White(), true, TextAlign::Left));
-    }
-
-    // What floats over the race (tags, banners, badges) never shows through a panel.
-    if (!underPanel) PaintNameTags(p);
-
-    // Countdown and banners.
-    if (ui.startTimerVisible) p.Text(ui.startTimerText, {960, 470}, Style(240, kAccent));
-    if (!underPanel) PaintBanner(p);
-    if (!underPanel && ui.comboBadge >= 0 && ui.comboShownTime >= 0.0 && now - ui.comboShownTime < 2.0) {
-        static constexpr std::array<const char*, GameUI::kComboBadges> kBadges = {
-            "FIRST BLOOD!", "DOUBLE KILL!", "TRIPLE KILL!", "MULTI KILL!",
-            "RAMPAGE!",     "UNSTOPPABLE!", "GODLIKE!"};
-        const float age = static_cast<float>(now - ui.comboShownTime);
-        const float alpha = age < 1.5f ? 1.0f : std::max(0.0f, 1.0f - (age - 1.5f) * 2.0f);
-        TextStyle s = Style(72, kGold.WithAlpha(alpha));
-        s.outlineColor = kInk.WithAlpha(alpha);
-        p.Text(kBadges[static_cast<std::size_t>(std::min(ui.comboBadge, GameUI::kComboBadges - 1))],
-               {960, 200}, s);
-    }
-
-    // Touch controls.
-    if (screen() == Screen::Race && TouchControlsVisible()) {
-        for (const TouchControl& t : touch_) {
-            const Color fill = t.held ? Color{1, 1, 1, 0.35f} : Color{1, 1, 1, 0.14f};
-            p.Circle(t.center, t.radius, engine::ShapeStyle::Outlined(fill, {1, 1, 1, 0.45f}, 4.0f));
-            p.Text(t.label, t.center, Style(28, {1, 1, 1, 0.8f}));
-        }
-    }
-}
-
-void HudPainter::PaintBanner(CanvasPainter& p) {
-    const double now = time().unscaledTime;
-    const GameUI::Banner* banner = GameUI::Instance->BannerAt(now);
-    if (banner == nullptr) return;
-    const float age = static_cast<float>(now - banner->shownAt);
-    if (banner->kind == GameUI::BannerKind::Warning) {
-        if (std::fmod(age, 0.5f) < 0.35f) p.Text(banner->text, {960, 380}, Style(96, kRed));
-        return;
-    }
-    // A note fades over its last half second; the ending stays until the result screen.
-    const float left = static_cast<float>(banner->lifetime) - age;
-    const float alpha = banner->kind == GameUI::BannerKind::Note ? std::clamp(left * 2.0f, 0.0f, 1.0f) : 1.0f;
-    TextStyle s = Style(120, Color::White().WithAlpha(alpha));
-    s.outlineColor = kInk.WithAlpha(alpha);
-    p.Text(banner->text, {960, 380}, s);
-}
-
-void HudPainter::PaintNameTags(CanvasPainter& p) {
-    const GameUI& ui = *GameUI::Instance;
-    auto* render = scene().GetSystem<engine::RenderSystem>();
-    const engine::Camera* camera = render != nullptr ? render->camera() : nullptr;
-    if (camera == nullptr) return;
-    struct Tag {
-        RectF box;
-        const BotController* bot;
-    };
-    constexpr int kMaxTags = 8;
-    std::array<Tag, kMaxTags> tags{};
-    int count = 0;
-    constexpr float kNameSize = 28.0f;
-    constexpr float kHeight = 56.0f;
-    constexpr float kGap = 6.0f;
-    for (BikeControllerAbstract* rider : ui.riders) {
-        const auto* bot = dynamic_cast<const BotController*>(rider);
-        if (bot == nullptr || bot->isDead || !bot->gameObject()->activeInHierarchy() || count == kMaxTags)
-            continue;
-        // A bot on another round than the one in view is not drawn, nor is its tag.
-        if (const auto* group = bot->GetComponent<engine::RenderGroup>();
-            group != nullptr && !group->IsShown())
-            continue;
-        const Vector2 body = bot->GetBody()->RenderMatrix().Translation();
-        const Vector2 v = camera->WorldToViewport(body + Vector2{0.0f, 2.3f});
-        if (v.x < -0.05f || v.x > 1.05f || v.y < -0.1f || v.y > 1.3f) continue;  // its rider is out of view
-        const float w = std::max(p.MeasureText(bot->info.name, kNameSize, true).x, 110.0f) + 28.0f;
-        const Vector2 at{v.x * CanvasPainter::kWidth, (1.0f - v.y) * CanvasPainter::kHeight};
-        RectF box{std::clamp(at.x - w / 2.0f, 10.0f, CanvasPainter::kWidth - 10.0f - w), at.y - kHeight, w,
-                  kHeight};
-        box.y = std::clamp(box.y, kHudTopBarBottom, CanvasPainter::kHeight - kHeight);
-        tags[static_cast<size_t>(count++)] = {box, bot};
-    }
-    // Left to right, each tag that meets one already placed goes above it, or below it
-    // when there is no room above.
-    std::sort(tags.begin(), tags.begin() + count,
-              [](const Tag& a, const Tag& b) { return a.box.x < b.box.x; });
-    const auto meets = [](const RectF& a, const RectF& b) {
-        return a.x < b.x + b.w + kGap && b.x < a.x + a.w + kGap && a.y < b.y + b.h + kGap &&
-               b.y < a.y + a.h + kGap;
-    };
-    for (int i = 1; i < count; ++i) {
-        RectF& box = tags[static_cast<size_t>(i)].box;
-        for (int guard = 0; guard < 4 * kMaxTags; ++guard) {
-            int hit = -1;
-            for (int j = 0; j < i && hit < 0; ++j) {
-                if (meets(box, tags[static_cast<size_t>(j)].box)) hit = j;
-            }
-            if (hit < 0) break;
-            const RectF& other = tags[static_cast<size_t>(hit)].box;
-            const float above = other.y - kHeight - kGap;
-            box.y = above >= kHudTopBarBottom ? above : other.y + other.h + kGap;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const Tag& tag = tags[static_cast<size_t>(i)];
-        const RectF& b = tag.box;
-        p.FillRoundedRect(b, 14, {0.07f, 0.09f, 0.14f, 0.6f});
-        p.Text(tag.bot->info.name, {b.x + b.w / 2, b.y + 20}, Style(kNameSize, tag.bot->info.color));
-        const float health = tag.bot->maxHealth > 0
-                                 ? std::clamp(tag.bot->currentHealth / tag.bot->maxHealth, 0.0f, 1.0f)
-                                 : 0.0f;
-        const RectF bar{b.x + 14, b.y + 38, b.w - 28, 10};
-        p.FillRoundedRect(bar, 5, {0.2f, 0.05f, 0.05f, 1});
-        if (health > 0) p.FillRoundedRect({bar.x, bar.y, bar.w * health, bar.h}, 5, kRed);
     }
 }
 

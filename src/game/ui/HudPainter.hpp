@@ -20,9 +20,8 @@ namespace game {
 
 struct GameContent;
 
-// Draws the race HUD from what the race reports to GameUI, the on-screen touch
-// controls, and the small screens around a race (home, pause, result), and turns
-// clicks, taps, keys and pad buttons on them into game actions.
+// Draws the small screens around a race (home, pause, result) and turns clicks, taps,
+// keys and pad buttons on them into game actions. The race HUD is GameUI's own.
 class HudPainter : public engine::Component {
 public:
     enum class Screen { None, Home, Race, Pause, Result };
@@ -31,7 +30,6 @@ public:
     // Window points to the 1920 x 1080 canvas; the app sets it from its window.
     std::function<engine::Vector2(engine::Vector2)> toCanvas;
     bool quitRequested = false;
-    bool showTouchControls = true;
     // Losing the window's focus pauses a race a person rides; the autopilot rides on.
     bool pauseOnFocusLoss = true;
 
@@ -58,29 +56,14 @@ private:
         std::function<void()> onPress;
         engine::Color color;
     };
-    struct TouchControl {
-        engine::Vector2 center;
-        float radius;
-        const char* source;
-        const char* label;
-        bool held;
-    };
 
     void BuildButtons(Screen s);
     void HandleButtons();
-    void HandleTouchControls();
-    // The race view; `underPanel` leaves out what would show through the panel.
-    void PaintRace(engine::CanvasPainter& p, bool underPanel);
-    void PaintBanner(engine::CanvasPainter& p);
-    // Each bot's name and health over it, kept under the HUD's top bar and clear of
-    // one another.
-    void PaintNameTags(engine::CanvasPainter& p);
     void PaintHome(engine::CanvasPainter& p);
     void PaintPause(engine::CanvasPainter& p);
     void PaintResult(engine::CanvasPainter& p);
     void PaintButtons(engine::CanvasPainter& p);
     void PaintStar(engine::CanvasPainter& p, engine::Vector2 c, float r, bool filled);
-    bool TouchControlsVisible() const;
     int TotalLevels() const;
 
     engine::Input* input_ = nullptr;
@@ -98,7 +81,6 @@ private:
     void AddSoundSwitches(float y);
     std::vector<Button> buttons_;
     int focused_ = 0;
-    std::vector<TouchControl> touch_;
     engine::ActionId back_, pause_, confirm_, left_, right_, up_, down_, retry_;
     engine::Shape star_;
 };
