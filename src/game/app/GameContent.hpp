@@ -14,10 +14,10 @@
 #include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/HazardTuning.hpp"
 #include "game/combat/ProjectileTuning.hpp"
-#include "game/riders/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
 #include "game/profile/UpgradeConfig.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 

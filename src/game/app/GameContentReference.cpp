@@ -9,8 +9,8 @@
 #include "game/combat/EffectCatalogue.hpp"
 #include "game/combat/HazardTuning.hpp"
 #include "game/combat/ProjectileTuning.hpp"
-#include "game/riders/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 

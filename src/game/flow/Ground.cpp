@@ -150,7 +150,8 @@ engine::Sprite Ground::BuildLook(const std::vector<Vector2>& surface, bool isOpe
             const Vector2 out = ccw ? Vector2{d.y, -d.x} / length : Vector2{-d.y, d.x} / length;
             if (out.y < 0.7f) continue;
             const Vector2 in = out * -0.12f;
-            b.Polyline({a + in, c + in}, 0.2f, engine::LineCap::Butt, false, engine::ShapeStyle::Filled(m.top));
+            b.Polyline({a + in, c + in}, 0.2f, engine::LineCap::Butt, false,
+                       engine::ShapeStyle::Filled(m.top));
         }
     }
     b.Polyline(surface, 0.06f, engine::LineCap::Round, !isOpenSurface, engine::ShapeStyle::Filled(m.outline));
