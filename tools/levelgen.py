@@ -4,10 +4,14 @@
 Each level is described below as chapters of rounds built from pieces (flat runs,
 slopes, steps to jump, pits to clear, kicker ramps, bumps). The script turns them
 into ground outlines and writes content/levels/*.json; the files are committed and
-the game reads only them. Each level also gets its armoury (ARMOURY below): weapon, gas
-and health pickups along every round from level 1, and sentry turrets from the second
-chapter, the weapon kinds growing in number chapter by chapter. Re-run after editing a
-layout:
+the game reads only them. Each level also has a hazard plan (HAZARDS below): how
+often a flat run gets a trap, a pad, a crate wall or stars, which kinds its chapter
+uses, how often a pit gets a ferry platform, and the chapter's decorations. Plans
+start with level 3 and grow in density and variety through the chapters. And each
+level gets its armoury (ARMOURY below), laid after the hazards and clear of them:
+weapon, gas and health pickups along every round from level 1, and sentry turrets from
+the second chapter, the weapon kinds growing in number chapter by chapter. Re-run
+after editing a layout:
 
     python3 tools/levelgen.py            # writes content/levels
     python3 tools/levelgen.py --check    # fails when the files differ from the layouts
@@ -33,6 +37,7 @@ class Track:
         self.points = [(START_X, 0.0), (0.0, 0.0)]
         self.objects = []
         self.marks = []
+        self.last_pad = None  # where the last speed pad stands
 
     @property
     def x(self):
@@ -88,6 +93,22 @@ class Track:
         obj.update(extra)
         self.objects.append(obj)
 
+    def place(self, kind, x, y, **extra):
+        obj = {"type": kind, "x": round(x, 2), "y": round(y, 2)}
+        obj.update(extra)
+        self.objects.append(obj)
+
+    def ferry(self, width, depth=6.0, climb=12.0):
+        # A pit too wide to jump, with a platform ferrying riders across at the lip's
+        # height. Whoever misses it drives out up the far slope, as from any pit.
+        x0, y0 = self.x, self.y
+        self.pit(width, depth, climb)
+        # The deck (3 wide) starts at the lip and travels over the pit and up to where the
+        # slope still lies half a unit below it.
+        start = x0 + 1.6
+        reach = width + 0.75 * climb - 3.1
+        self.place("platform", start, y0, width=3, height=0.4, path=[[round(reach, 2), 0]])
+
 
 PIECES = {
     "flat": lambda t, a: t.flat(a[0]),
@@ -110,18 +131,91 @@ SCENERY = {
 }
 
 
-def build_round(layout, chapter, rng):
+# Per chapter: the kinds of track object its flats get (with weights), how often a pit
+# becomes a ferry, and the decorations between the traps. A level's density (the share
+# of flat runs that get something) is set per level in its plan.
+HAZARDS = {
+    1: dict(kinds={"mud": 3, "speedpad": 2, "spikes": 1, "crates": 1, "stars": 1}, ferry=0.0,
+            decor=["pumpkin", "windmill"]),
+    2: dict(kinds={"spikes": 3, "thorn": 2, "speedpad": 2, "crates": 1, "stars": 1, "mud": 1}, ferry=0.0,
+            decor=[]),
+    3: dict(kinds={"spikes": 2, "thorn": 2, "swingthorn": 2, "mud": 2, "speedpad": 2, "stars": 1, "crates": 1},
+            ferry=0.3, decor=[]),
+    4: dict(kinds={"toxic": 3, "spikes": 2, "swingthorn": 2, "thorn": 1, "speedpad": 2, "crates": 1, "stars": 1,
+                   "block": 1}, ferry=0.35, decor=[]),
+    5: dict(kinds={"fire": 4, "thorn": 2, "spikes": 1, "swingthorn": 2, "toxic": 1, "speedpad": 2, "stars": 1},
+            ferry=0.4, decor=["pumpkin"]),
+    6: dict(kinds={"fire": 2, "toxic": 2, "spikes": 2, "thorn": 2, "swingthorn": 2, "mud": 1, "speedpad": 2,
+                   "crates": 1, "stars": 1, "block": 1}, ferry=0.45, decor=["gear"]),
+}
+
+
+def furnish(t, kind, x0, length, y, hz):
+    """Puts one track object of `kind` on the flat run from x0 (length units, height y)."""
+    mid = x0 + length / 2.0
+    # Room to see a trap coming and to land past it.
+    jump_at = x0 + max(3.0, length * 0.45)
+    if kind in ("spikes", "fire"):
+        t.place(kind, jump_at, y)
+    elif kind == "toxic":
+        t.place(kind, jump_at, y)
+    elif kind == "thorn":
+        t.place(kind, jump_at, y)
+    elif kind == "mud":
+        width = round(min(length - 2.0, hz.uniform(2.5, 4.0)), 1)
+        t.place(kind, mid, y, width=width)
+    elif kind == "swingthorn":
+        t.place(kind, mid, y, phase=round(hz.uniform(0.0, 6.28), 2))
+    elif kind == "speedpad":
+        t.place(kind, x0 + length - 2.0, y)
+        t.last_pad = x0 + length - 2.0
+    elif kind == "crates":
+        t.place(kind, mid, y, height=round(hz.uniform(1.2, 1.8), 1))
+    elif kind == "block":
+        t.place(kind, mid, y, width=1.2, height=0.5)
+    elif kind == "stars":
+        color = hz.choice(["blue", "green", "yellow", "red"])
+        high = hz.random() < 0.4  # some only a jump reaches
+        for i in range(3):
+            t.place("star", mid - 1.2 + 1.2 * i, y + (2.2 if high else 1.0), color=color)
+
+
+# The kinds that hurt, and how far a speed pad's nitro throws a bike (2 s at its top speed).
+TRAPS = ("spikes", "fire", "toxic", "thorn", "swingthorn")
+NITRO_REACH = 24.0
+
+# The room each kind needs on a flat run.
+NEEDS = {"spikes": 6.0, "fire": 6.0, "toxic": 6.0, "thorn": 6.0, "mud": 5.0, "swingthorn": 9.0,
+         "speedpad": 4.5, "crates": 5.0, "block": 5.0, "stars": 5.0}
+
+
+def build_round(layout, chapter, rng, plan=None):
     t = Track(rng)
     t.flat(8.0)  # room for the start line and the starting grid
+    hz = plan["rng"] if plan else None
     for piece in layout:
         name, args = piece[0], piece[1:]
         before = t.x
-        PIECES[name](t, list(args))
+        if name == "pit" and plan and hz.random() < plan["ferry"]:
+            t.ferry(round(hz.uniform(3.5, 4.5), 2))
+        else:
+            PIECES[name](t, list(args))
         # scatter scenery on the flats
         if name == "flat" and args[0] >= 6 and rng.random() < 0.8:
             t.decor(rng.choice(SCENERY[chapter]), dx=-rng.uniform(1.0, args[0] - 1.0),
                     variant=str(rng.randint(0, 2)))
-        del before
+        if name == "flat" and plan:
+            length = args[0]
+            if hz.random() < plan["density"]:
+                # A pad's nitro carries the bike over the next drop and far along the flat
+                # below, with no say over where it lands: no trap waits within its reach.
+                nitro = t.last_pad is not None and before - t.last_pad < NITRO_REACH
+                kinds = [k for k in plan["kinds"] if NEEDS[k] <= length and not (nitro and k in TRAPS)]
+                if kinds:
+                    kind = hz.choices(kinds, weights=[plan["kinds"][k] for k in kinds])[0]
+                    furnish(t, kind, before, length, t.y, hz)
+            elif plan["decor"] and hz.random() < 0.3:
+                t.place(hz.choice(plan["decor"]), before + hz.uniform(1.0, length - 1.0), t.y)
     goal = round(t.x + 6.0, 2)
     t.flat(40.0)  # run-out past the goal
     span = goal - 0.0
@@ -264,9 +358,12 @@ def arm_round(rnd, chapter, rng, first_round, want_sentry=False):
     return sum(1 for o in placed if o["type"] == "sentry")
 
 
-def level(name, chapter, tuning, rounds, seed, armed=True):
+def level(name, chapter, tuning, rounds, seed, density=0.0, armed=True):
     rng = random.Random(seed)
-    built = [build_round(r, chapter, rng) for r in rounds]
+    plan = None
+    if density > 0.0:
+        plan = dict(HAZARDS[chapter], density=density, rng=random.Random(seed * 7 + 13))
+    built = [build_round(r, chapter, rng, plan) for r in rounds]
     # The armoury draws from its own generator, so the ground and the track's other
     # objects stay as they are laid out.
     armoury = random.Random(seed * 31 + 7)
@@ -316,7 +413,7 @@ def chapter1():
              ("flat", 12)],
             [("flat", 10), ("kick", 3, 1.2, 0.6, 8), ("flat", 8), ("bumps", 3, 0.4), ("flat", 10),
              ("step", 1.2), ("flat", 12), ("pit", 1.4), ("flat", 14)],
-        ], 103),
+        ], 103, density=0.3),
         level("Barn Boss", 1, dict(timeRequire=150, killRequire=4, totalBot=4, totalFirstBot=2,
                                    botLevelMin=0, botLevelMax=1, bossLevel=2, haveBoss=True), [
             [("flat", 12), ("up", 12, 2.0), ("step", 0.8), ("flat", 10), ("down", 14, 2.8), ("flat", 10),
@@ -325,7 +422,7 @@ def chapter1():
              ("flat", 8), ("kick", 3, 1.2, 1.0, 8), ("flat", 10), ("pit", 1.4), ("flat", 12)],
             [("flat", 12), ("bumps", 4, 0.45), ("flat", 8), ("up", 10, 2.5), ("flat", 8), ("pit", 1.5),
              ("flat", 10), ("down", 10, 2.5), ("step", 1.2), ("flat", 16)],
-        ], 104),
+        ], 104, density=0.4),
     ]
 
 
@@ -373,7 +470,9 @@ def scaled_chapter(chapter, names, seed):
                       totalBot=total, totalFirstBot=total_first, botLevelMin=bot_min, botLevelMax=bot_max)
         if boss:
             tuning.update(bossLevel=min(chapter + 3, 9), haveBoss=True)
-        levels.append(level(name, chapter, tuning, rounds, seed * 10 + i))
+        # Rising through the chapter and from one chapter to the next.
+        density = min(0.75, 0.3 + 0.07 * chapter + 0.03 * i)
+        levels.append(level(name, chapter, tuning, rounds, seed * 10 + i, density=density))
     return levels
 
 

@@ -198,6 +198,10 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     if (!tuning) return tuning.error();
     content.tuning = std::move(tuning).value();
 
+    auto hazards = Load<HazardTuning>(contentDir, "hazards.json",
+                                      [](const JsonReader& r) { return HazardTuning::Fields().Read(r); });
+    if (!hazards) return hazards.error();
+    content.hazards = hazards.value();
     auto projectiles = Load<ProjectileTuning>(contentDir, "projectiles.json",
                                               [](const JsonReader& r) { return ProjectileTuning::Read(r); });
     if (!projectiles) return projectiles.error();

@@ -12,12 +12,13 @@
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinSet.hpp"
 #include "game/combat/EffectCatalogue.hpp"
+#include "game/combat/HazardTuning.hpp"
 #include "game/combat/ProjectileTuning.hpp"
 #include "game/combat/WeaponTable.hpp"
-#include "game/riders/Config.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/profile/Equipment.hpp"
 #include "game/profile/UpgradeConfig.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 
@@ -46,6 +47,7 @@ struct GameContent {
     // Every clip, synthesised from content/sounds.json.
     std::unique_ptr<engine::SoundBank> sounds = std::make_unique<engine::SoundBank>();
     EffectPresets effects;
+    HazardTuning hazards;
     // The effect manager's templates and fireworks (content/effectpool.json).
     EffectCatalogue effectPool;
 };

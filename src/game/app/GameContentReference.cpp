@@ -7,10 +7,11 @@
 #include "game/app/GameTuning.hpp"
 #include "game/app/SkinCatalogue.hpp"
 #include "game/combat/EffectCatalogue.hpp"
+#include "game/combat/HazardTuning.hpp"
 #include "game/combat/ProjectileTuning.hpp"
 #include "game/combat/WeaponTable.hpp"
-#include "game/riders/Config.hpp"
 #include "game/flow/LevelTuning.hpp"
+#include "game/riders/Config.hpp"
 
 namespace game {
 
@@ -19,6 +20,10 @@ std::string GameContentReference::Markdown() {
     const std::array documents = {
         Document{"content/tuning.json", "Gravity, the template values of every rider, and the race camera.",
                  "", &GameTuning::Fields()},
+        Document{"content/hazards.json",
+                 "The traps: the rules they share and each kind's damage and reload (a level file places "
+                 "them; see README.md, Adding a level).",
+                 "", &HazardTuning::Fields()},
         Document{
             "content/projectiles.json",
             "Every projectile kind's body, flight and blast, and the sentry turret. A kind's launch speed is "

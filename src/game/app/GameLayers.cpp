@@ -5,9 +5,9 @@
 namespace game {
 
 void GameLayers::Configure(engine::PhysicsWorld& world) {
-    const char* names[] = {"Default", "Ground",     "Rider", "Ragdoll", "Weapon",
-                           "Dispose", "Projectile", "Trap",  "Pickup",  "Trigger"};
-    for (int i = 0; i < 10; ++i) world.SetLayerName(i, names[i]);
+    const char* names[] = {"Default",    "Ground", "Rider",  "Ragdoll", "Weapon", "Dispose",
+                           "Projectile", "Trap",   "Pickup", "Trigger", "Sensor", "TrapZone"};
+    for (int i = 0; i < 12; ++i) world.SetLayerName(i, names[i]);
     // Start from nothing colliding, then allow what the game needs.
     for (int a = 0; a < 32; ++a) {
         for (int b = 0; b < 32; ++b) world.SetLayerCollision(a, b, false);
@@ -26,7 +26,9 @@ void GameLayers::Configure(engine::PhysicsWorld& world) {
     allow(Projectile, Ground);
     allow(Trap, Rider);
     allow(Trap, Ragdoll);
+    allow(TrapZone, Rider);
     allow(Pickup, Rider);
+    allow(Pickup, Sensor);  // crate walls and stars feel a rider's catchers
 }
 
 }  // namespace game

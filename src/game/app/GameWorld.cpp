@@ -20,6 +20,7 @@
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectBuilder.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/HazardLog.hpp"
 #include "game/combat/ProjectileBuilder.hpp"
 #include "game/combat/WeaponBuilder.hpp"
 #include "game/combat/WeaponManager.hpp"
@@ -158,6 +159,7 @@ void GameWorld::Build(const Options& options) {
     sound->bank = sounds;
     managers->AddComponent<BoosterManager>();
     EffectBuilder::Stock(*managers->AddComponent<EffectManager>(), content_->effectPool, content_->effects);
+    managers->AddComponent<HazardLog>();
     ProjectileBuilder::Stock(*managers->AddComponent<BulletManager>(), *content_);
     WeaponBuilder::Stock(*managers->AddComponent<WeaponManager>(), *content_);
     managers->AddComponent<BackButtonController>();

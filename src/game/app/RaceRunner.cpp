@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/app/GameWorld.hpp"
+#include "game/combat/HazardLog.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
@@ -18,6 +19,8 @@ namespace game {
 RaceRunner::RaceRunner(GameWorld& world, int level, uint64_t seed) : world_(world) {
     report_.level = level;
     report_.seed = seed;
+    // What the track does to the riders is counted from this race on.
+    if (HazardLog* log = HazardLog::Instance) log->Clear();
     // What the weapons do is counted from this race on.
     if (WeaponManager* weapons = WeaponManager::Instance) weapons->tally = {};
 }

@@ -31,14 +31,14 @@ public:
     // The effect numbers and what asks for them.
     static constexpr int kGroundBlast = 0;   // a rocket or mine on the ground, with kGroundBlast2
     static constexpr int kHitSplash = 1;     // every hit on a rider
-    static constexpr int kFireFlash = 2;     // a flash of fire at a point (nothing asks for it yet)
+    static constexpr int kFireFlash = 2;     // a fire trap catching a rider
     static constexpr int kExplosion = 3;     // a rider blowing up, a rocket that hurt; with kExplosion2
     static constexpr int kFloatingText = 4;  // "HEAD SHOT", "CRITICAL HIT"
     static constexpr int kGroundBlast2 = 5;
     static constexpr int kKillBurst = 6;  // the coins of a bot taken out
     static constexpr int kExplosion2 = 7;
     static constexpr int kFrostImpact = 8;
-    static constexpr int kPoisonImpact = 9;
+    static constexpr int kPoisonImpact = 9;     // a poison dart, a toxic pool taking
     static constexpr int kFloatingNumber = 10;  // the damage of a hit
     static constexpr int kPoolSize = 10;
 

@@ -1,6 +1,7 @@
 #include "game/flow/ArenaLevelMap.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -279,13 +280,20 @@ Sequence ArenaLevelMap::DoGenBot(float delay) {
     GenBot();
 }
 
-Vector3 ArenaLevelMap::FindSpawnPoint(Vector3 start, float lift) {
+Vector3 ArenaLevelMap::FindSpawnPoint(Vector3 start, float lift, int round) {
     auto* physics = scene().GetSystem<engine::PhysicsWorld>();
     const uint32_t mask = GameLayers::GroundSearchMask(*physics);
+    std::array<engine::RaycastHit2D, 4> hits{};
     Vector3 probe = start;
     for (int step = 0; step < maxGroundSearchSteps; ++step) {
-        const engine::RaycastHit2D hit = physics->Raycast(probe.xy(), {0.0f, -1.0f}, 14.0f, mask);
-        if (hit && !hit.collider->gameObject()->CompareTag("Trap")) {
+        const int n = physics->RaycastAll(probe.xy(), {0.0f, -1.0f}, 14.0f, hits.data(),
+                                          static_cast<int>(hits.size()), mask);
+        // The search starts above the rider, high enough to reach the track of the round
+        // above where it dips: a bot put there would race that round's track. Look past it.
+        for (int i = 0; i < n; ++i) {
+            const engine::RaycastHit2D& hit = hits[static_cast<size_t>(i)];
+            if (hit.collider->gameObject()->CompareTag("Trap")) break;
+            if (IsOtherRoundsTrack(*hit.collider->transform(), round)) continue;
             return {hit.point.x, hit.point.y + lift, 0.0f};
         }
         probe.x += 1.0f;
@@ -335,7 +343,7 @@ void ArenaLevelMap::GiveOwnName(BotController* bot) {
 void ArenaLevelMap::GenBoss() {
     boss = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
-    const Vector3 at = FindSpawnPoint({p.x - 8.5f, p.y + 8.0f, 0.0f}, 0.5f);
+    const Vector3 at = FindSpawnPoint({p.x - 8.5f, p.y + 8.0f, 0.0f}, 0.5f, Player().currentRound);
     SetUpBot(boss, at, true);
     boss->currentRound = Player().currentRound;
     boss->Ready();
@@ -349,7 +357,7 @@ void ArenaLevelMap::GenBoss() {
 void ArenaLevelMap::GenBot() {
     BotController* bot = AIManager::Instance->Get();
     const engine::Vector2 p = Player().GetRB()->position();
-    const Vector3 at = FindSpawnPoint({p.x - 9.0f, p.y + 8.0f, 0.0f}, 0.2f);
+    const Vector3 at = FindSpawnPoint({p.x - 9.0f, p.y + 8.0f, 0.0f}, 0.2f, Player().currentRound);
     SetUpBot(bot, at, false);
     bot->currentRound = Player().currentRound;
     bot->Ready();

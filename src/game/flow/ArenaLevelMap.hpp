@@ -79,8 +79,8 @@ private:
     // under the track of the round in view).
     void ShowOnlyViewedRound();
     void Refill(int cap, float spacing);
-    // Finds ground to drop a spawned rider on, stepping right from `start`.
-    engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift);
+    // Finds ground of `round` to drop a spawned rider on, stepping right from `start`.
+    engine::Vector3 FindSpawnPoint(engine::Vector3 start, float lift, int round);
     // Sets up a bot from the pool for this race (`boss` with the boss's level): its
     // difficulty, name, colour, look and first weapon come from the roster.
     void SetUpBot(BotController* bot, engine::Vector3 at, bool asBoss);

@@ -287,6 +287,11 @@ engine::Transform* GameController::RoundRoot(int round) const {
     return arena->rounds[static_cast<size_t>(round)];
 }
 
+bool GameController::IsOtherRoundsTrack(const engine::Transform& ground, int round) const {
+    const LevelMap* map = levelManager != nullptr ? levelManager->selectedLevelMap : nullptr;
+    return map != nullptr && map->IsOtherRoundsTrack(ground, round);
+}
+
 void GameController::OnBotKilled(BotController& bot) {
     if (auto* arena =
             dynamic_cast<ArenaLevelMap*>(levelManager != nullptr ? levelManager->selectedLevelMap : nullptr))

@@ -59,6 +59,7 @@ public:
     std::optional<float> GoalX(int round) const override;
     std::span<BotController* const> Bots() const override;
     engine::Transform* RoundRoot(int round) const override;
+    bool IsOtherRoundsTrack(const engine::Transform& ground, int round) const override;
     void OnBotKilled(BotController& bot) override;
     void OnPlayerDead(PlayerController& player) override;
     void OnHeadShot() override { PlayHeadShotSFX(); }

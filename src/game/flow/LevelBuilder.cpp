@@ -7,13 +7,13 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/render/RenderGroup.hpp"
-#include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/SpriteLibrary.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Goal.hpp"
+#include "game/flow/Ground.hpp"
 
 namespace game {
 
@@ -45,44 +45,25 @@ std::vector<Vector2> CleanPoints(const std::vector<Vector2>& in) {
     return out;
 }
 
-// A small hash so speckles land in the same places on every run.
-float Hash(uint32_t n) {
-    n = (n << 13) ^ n;
-    return 1.0f -
-           static_cast<float>((n * (n * n * 15731u + 789221u) + 1376312589u) & 0x7fffffffu) / 1073741824.0f;
-}
-
-engine::Sprite GroundSprite(const LevelData::Ground& g, const GameContent::Chapter& ch, uint32_t seed) {
-    engine::SpriteBuilder b;
-    const std::vector<Vector2> surface = CleanPoints(g.points);
-    std::vector<Vector2> body = surface;
-    if (!g.closed) {
-        body.push_back({surface.back().x, g.bottom});
-        body.push_back({surface.front().x, g.bottom});
-    }
-    b.Polygon(body, engine::ShapeStyle::Filled(ch.groundFill));
-    // Speckles of the chapter's detail colour (stones, tufts) scattered in the fill.
-    const float x0 = surface.front().x;
-    const float x1 = surface.back().x;
-    int k = 0;
-    for (float x = x0 + 0.7f; x < x1 - 0.5f; x += 1.3f, ++k) {
-        const float top = LevelBuilder::SurfaceY({0.0f, {}, {g}, {}}, x, surface.front().y);
-        const float depth = 0.6f + 2.5f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 7u));
-        const float r = 0.05f + 0.07f * (0.5f + 0.5f * Hash(seed + static_cast<uint32_t>(k) * 13u + 1u));
-        const float jx = 0.4f * Hash(seed + static_cast<uint32_t>(k) * 17u + 2u);
-        if (!g.closed && top - depth > g.bottom + 0.3f)
-            b.Circle({x + jx, top - depth}, r, engine::ShapeStyle::Filled(ch.groundDetail));
-    }
-    // The surface band (grass, sand, snow...) and a crisp outline along the top.
-    std::vector<Vector2> band;
-    for (const Vector2& p : surface) band.push_back({p.x, p.y - 0.12f});
-    b.Polyline(band, 0.26f, engine::LineCap::Round, g.closed, engine::ShapeStyle::Filled(ch.groundTop));
-    b.Polyline(surface, 0.06f, engine::LineCap::Round, g.closed,
-               engine::ShapeStyle::Filled(ch.groundOutline));
-    return b.Build();
-}
-
 }  // namespace
+
+GroundMaterial LevelBuilder::ChapterMaterial(const GameContent::Chapter& ch) {
+    GroundMaterial m;
+    m.fill = ch.groundFill;
+    m.top = ch.groundTop;
+    m.outline = ch.groundOutline;
+    m.detail = ch.groundDetail;
+    return m;
+}
+
+const GameContent::Chapter& LevelBuilder::ChapterOf(const GameContent& content, int chapter) {
+    static const GameContent::Chapter fallback{
+        "", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f}, {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f},
+        {}};
+    if (content.chapters.empty()) return fallback;
+    return content
+        .chapters[static_cast<size_t>(std::clamp(chapter, 0, static_cast<int>(content.chapters.size()) - 1))];
+}
 
 GameObject* LevelBuilder::SpriteObject(engine::Scene& scene, GameObject* parent, const char* name,
                                        const engine::Sprite* sprite, Vector2 at, int sorting, float scale) {
@@ -160,13 +141,7 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
     auto* map = mapObject->AddComponent<ArenaLevelMap>();
     static_cast<LevelTuning&>(*map) = data.tuning;
 
-    const GameContent::Chapter fallbackChapter{
-        "", {}, {}, {0.45f, 0.32f, 0.2f}, {0.35f, 0.7f, 0.25f}, {0.15f, 0.1f, 0.05f}, {0.35f, 0.25f, 0.15f},
-        {}};
-    const GameContent::Chapter& ch = content.chapters.empty()
-                                         ? fallbackChapter
-                                         : content.chapters[static_cast<size_t>(std::clamp(
-                                               chapter, 0, static_cast<int>(content.chapters.size()) - 1))];
+    const GameContent::Chapter& ch = ChapterOf(content, chapter);
     const engine::SpriteLibrary& art = *content.art;
 
     for (size_t r = 0; r < data.rounds.size(); ++r) {
@@ -183,11 +158,12 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
             edge->points = CleanPoints(g.points);
             edge->isLoop = g.closed;
             edge->friction = 0.8f;
-            auto* sr = ground->AddComponent<engine::SpriteRenderer>();
-            const std::string name = data.file + "#" + std::to_string(r) + "." + std::to_string(i);
-            sr->sprite =
-                runtimeArt.Add(name, GroundSprite(g, ch, static_cast<uint32_t>(r * 131 + i * 977 + 7)));
-            sr->sortingOrder = 20;
+            // Its look is made from the collider when the round first shows.
+            auto* look = ground->AddComponent<Ground>();
+            look->material = ChapterMaterial(ch);
+            look->moveMaterial = look->material;
+            look->bottom = g.bottom;
+            look->seed = static_cast<uint32_t>(r * 131 + i * 977 + 7);
         }
 
         GameObject* goal = scene.CreateObject("Goal", roundObject);
@@ -213,7 +189,7 @@ ArenaLevelMap* LevelBuilder::Build(engine::Scene& scene, engine::Transform* pare
         SpriteObject(scene, roundObject, "StartLine", art.Find("start_line"), {-5.0f, SurfaceY(round, -5.0f)},
                      21);
 
-        const LevelObjectRegistry::Site site{scene, roundObject, round, content, art};
+        const LevelObjectRegistry::Site site{scene, roundObject, round, content, art, chapter};
         for (const LevelData::Object& o : round.objects) objects.Build(site, o);
     }
     // A level waits switched off until the catalogue selects it.

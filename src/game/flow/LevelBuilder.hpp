@@ -2,6 +2,8 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/Vector2.hpp"
+#include "game/app/GameContent.hpp"
+#include "game/flow/GroundMaterial.hpp"
 #include "game/flow/LevelData.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
 
@@ -13,7 +15,6 @@ class SpriteLibrary;
 namespace game {
 
 class ArenaLevelMap;
-struct GameContent;
 
 // Turns a level file into its scene objects: the level map, one object per round with
 // its ground (collider and drawing), the "Goal" trigger, the "Trigger" marks and the
@@ -26,6 +27,9 @@ public:
                                 const LevelObjectRegistry& objects = LevelObjectRegistry::Standard());
     // The surface height at x over a round's ground, or `fallback` where none covers x.
     static float SurfaceY(const LevelData::Round& round, float x, float fallback = 0.0f);
+    // A chapter's colours (the last chapter's for a number past them), and its ground paint.
+    static const GameContent::Chapter& ChapterOf(const GameContent& content, int chapter);
+    static GroundMaterial ChapterMaterial(const GameContent::Chapter& chapter);
     // A child of `parent` at `at` (local) that draws `sprite` in the given sorting order.
     static engine::GameObject* SpriteObject(engine::Scene& scene, engine::GameObject* parent,
                                             const char* name, const engine::Sprite* sprite,

@@ -23,4 +23,11 @@ void LevelMap::Deactive() {
     for (engine::Transform* round : originRounds) round->gameObject()->SetActive(false);
 }
 
+bool LevelMap::IsOtherRoundsTrack(const engine::Transform& object, int round) const {
+    for (size_t i = 0; i < rounds.size(); ++i) {
+        if (static_cast<int>(i) != round && rounds[i] != nullptr && object.IsChildOf(rounds[i])) return true;
+    }
+    return false;
+}
+
 }  // namespace game

@@ -23,6 +23,10 @@ public:
     virtual void Check(engine::Component* sender, engine::GameObject* obj) {}
     virtual void Show() {}
 
+    // Whether `object` belongs to a round other than `round` (a searching ray can reach
+    // the track of the round above where it dips); objects of no round belong to none.
+    bool IsOtherRoundsTrack(const engine::Transform& object, int round) const;
+
     void Active();
     void Deactive();
     void DelayNext() {}

@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
+#include "game/combat/DestroyableBlock.hpp"
+#include "game/combat/FireTrap.hpp"
+#include "game/combat/MudTrap.hpp"
+#include "game/combat/Obstance.hpp"
+#include "game/combat/PumpkinDecor.hpp"
+#include "game/combat/RotateMyself.hpp"
 #include "game/combat/Sentry.hpp"
+#include "game/combat/SpeedPad.hpp"
+#include "game/combat/Star.hpp"
+#include "game/combat/SwingThornTrap.hpp"
+#include "game/combat/Thorn.hpp"
+#include "game/combat/ToxicTrap.hpp"
 #include "game/combat/WeaponTrigger.hpp"
+#include "game/flow/Block.hpp"
+#include "game/flow/MoveablePlatform.hpp"
 #include "game/flow/Scenery.hpp"
 
 namespace game {
@@ -11,10 +24,23 @@ namespace game {
 using engine::JsonReader;
 
 const LevelObjectRegistry& LevelObjectRegistry::Standard() {
-    // Built once, then only read. Traps, pads, pickups and sentries join this list.
+    // Built once, then only read. Pickups and sentries join this list.
     static const LevelObjectRegistry registry = [] {
         LevelObjectRegistry r;
         Scenery::Register(r);
+        Obstance::Register(r);
+        Thorn::Register(r);
+        FireTrap::Register(r);
+        ToxicTrap::Register(r);
+        MudTrap::Register(r);
+        SwingThornTrap::Register(r);
+        SpeedPad::Register(r);
+        MoveablePlatform::Register(r);
+        DestroyableBlock::Register(r);
+        Star::Register(r);
+        Block::Register(r);
+        PumpkinDecor::Register(r);
+        RotateMyself::Register(r);
         Sentry::Register(r);
         WeaponTrigger::Register(r);
         return r;

@@ -38,6 +38,7 @@ public:
         const LevelData::Round& roundData;  // its ground, to stand things on the surface
         const GameContent& content;
         const engine::SpriteLibrary& art;
+        int chapter = 0;  // 0 for the first: picks the ground's colours
     };
 
     // Reads the type's own fields from the object's entry; "type", "x" and "y" are read

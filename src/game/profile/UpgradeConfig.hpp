@@ -6,6 +6,10 @@
 
 #include "game/profile/PropertiesType.hpp"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace game {
 
 struct UpgradeInfo {
@@ -26,6 +30,13 @@ struct UpgradeConfig {
     int GetMaxLevel(int row) const { return static_cast<int>(Row(row).size()); }
     // Past the last level this throws std::out_of_range: callers show the property as maxed.
     UpgradeInfo GetByLevel(PropertiesType type, int level) const;
+
+    // The upgrade level of `row` a player who buys upgrades steadily has reached on
+    // arriving at game level `level` of `levels`: none on the first, the last on the last.
+    // The level checker and the track tests ride late levels with these, as they are made.
+    int ReachedBy(int row, int level, int levels) const;
+    // Writes those three levels into a profile.
+    void StoreReachedBy(engine::SettingsStore& store, int level, int levels) const;
 };
 
 }  // namespace game

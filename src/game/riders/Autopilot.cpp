@@ -1,14 +1,21 @@
 #include "game/riders/Autopilot.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "game/app/GameLayers.hpp"
+#include "game/combat/Obstance.hpp"
 #include "game/combat/Sentry.hpp"
+#include "game/combat/SwingThornTrap.hpp"
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/riders/RaceHost.hpp"
@@ -22,6 +29,7 @@ void Autopilot::Start() {
     if (input_ == nullptr) return;
     throttle_ = input_->actions().Find("Throttle");
     jump_ = input_->actions().Find("Jump");
+    duck_ = input_->actions().Find("Duck");
     fire1_ = input_->actions().Find("FirePrimary");
     fire2_ = input_->actions().Find("FireSecondary");
     brake_ = input_->actions().Find("Brake");
@@ -31,15 +39,232 @@ void Autopilot::OnDisable() {
     if (input_ == nullptr) return;
     Hold(throttle_, false);
     Hold(jump_, false);
+    Hold(duck_, false);
+    Hold(brake_, false);
     Hold(fire1_, false);
     Hold(fire2_, false);
-    Hold(brake_, false);
     jumpHeld_ = false;
-    braking_ = false;
+    duckHeld_ = false;
+    brakeHeld_ = false;
+    isWaiting_ = false;
+    isWaitingForSentry_ = false;
 }
 
 void Autopilot::Hold(engine::ActionId action, bool held) {
     if (action.isValid() && !isWatchOnly) input_->actions().SetActionOverride(action, held);
+}
+
+namespace {
+
+// When a jump's climb over the ground it left is above `h` (rising, falling); false when it
+// never is. The climb is the jump's kick, less what the figure's weight takes back in the
+// first steps, against the bike's own gravity (a jump lightens it to 0.6): measured on the
+// flat, it lands within a few hundredths of a second of this.
+bool TimesAbove(float h, float jumpPower, float gravity, float& rise, float& fall) {
+    const float kick = 0.85f * jumpPower;
+    const float d = kick * kick - 2.0f * gravity * h;
+    if (d <= 0.0f || gravity <= 0.0f) return false;
+    rise = (kick - std::sqrt(d)) / gravity;
+    fall = (kick + std::sqrt(d)) / gravity;
+    return true;
+}
+
+}  // namespace
+
+void Autopilot::MeasureBike() {
+    // Which parts of the bike a trap feels, relative to where it stands: a pool, fire or
+    // spikes feel the rider (frame, figure, head), a thorn's blow the wheels too.
+    std::vector<engine::Collider2D*> colliders;
+    player->gameObject()->GetComponentsInChildren(colliders, false);
+    const engine::Vector3 p = player->BodyPosition();
+    sting_ = blow_ = Reach{1e9f, -1e9f, 1e9f};
+    auto add = [&](Reach& r, const engine::Bounds2D& b) {
+        r.back = std::min(r.back, b.min.x - p.x);
+        r.front = std::max(r.front, b.max.x - p.x);
+        r.low = std::min(r.low, b.min.y - p.y);
+    };
+    const std::string& side = player->gameObject()->tag;
+    for (const engine::Collider2D* c : colliders) {
+        if (c->isTrigger) continue;
+        const std::string& tag = c->gameObject()->tag;
+        const bool stings = tag == side || tag == side + "Head";
+        // The wheels meet a thorn first, and reach further than the frame; the figure rides
+        // well above its crown.
+        const bool blows = tag == "Wheel" + side;
+        if (stings) add(sting_, c->bounds());
+        if (blows) add(blow_, c->bounds());
+    }
+    riderTop_ = 0.0f;
+    for (const engine::Collider2D* c : colliders) {
+        if (!c->isTrigger) riderTop_ = std::max(riderTop_, c->bounds().max.y - p.y);
+    }
+    isMeasured_ = sting_.front > sting_.back && blow_.front > blow_.back;
+}
+
+bool Autopilot::TrapAhead() {
+    // A trap on the track (spikes, thorns, pools, fire) ahead: jump at the moment that
+    // carries the parts it feels over it with the most room on both sides, as the bike
+    // flies now (a boost ends at take-off). Swinging thorns hang above: WatchSwing.
+    if (!isMeasured_) MeasureBike();  // on the ground: jumps are only taken from there
+    if (!isMeasured_) return false;
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const engine::Vector3 p = player->BodyPosition();
+    const float gravity = std::fabs(physics->gravity().y) * 0.6f;
+    const float top = player->isNitroing ? player->speedRatio : 1.0f;
+    const float vx = std::min(player->GetRB()->velocity().x, player->maxSpeed * player->slowRatio * top);
+    if (vx < 0.5f) return false;
+    const float step = vx * time().fixedDeltaTime;
+    std::array<engine::Collider2D*, 8> found{};
+    const int n = physics->OverlapBoxAll({p.x + 3.5f, p.y + 0.8f}, {6.0f, 2.4f}, 0.0f, found.data(),
+                                         static_cast<int>(found.size()), GameLayers::TrapScanMask());
+    for (int i = 0; i < n; ++i) {
+        const engine::Collider2D* trap = found[static_cast<size_t>(i)];
+        if (!trap->gameObject()->CompareTag("Trap")) continue;
+        engine::Bounds2D box = trap->bounds();
+        const bool isSolid = !trap->isTrigger;
+        const Reach& r = isSolid ? blow_ : sting_;
+        // A thorn is a mound: a wheel that clears its crown also clears its low flanks.
+        if (isSolid) {
+            const float flank = 0.15f * (box.max.x - box.min.x);
+            box.min.x += flank;
+            box.max.x -= flank;
+        }
+        const float clearance = box.max.y - p.y - r.low;
+        float rise = 0.0f;
+        float fall = 0.0f;
+        if (clearance <= 0.0f || !TimesAbove(clearance, player->jumpPower, gravity, rise, fall)) continue;
+        // How far the front has to go to reach the trap; it must be over its top by then,
+        // and the back must have passed its end before it comes down through it.
+        const float toTrap = box.min.x - (p.x + r.front);
+        const float length = (box.max.x - box.min.x) + (r.front - r.back);
+        const float earliest = vx * rise;
+        const float latest = vx * fall - length;
+        const bool canClear = earliest <= latest;
+        // A pool the bike cannot leap is ridden through: mud only slows, and a jump into a
+        // wide pool only lands in it.
+        const auto* kind = trap->gameObject()->GetComponent<Obstance>();
+        if (!canClear && !isSolid && (kind == nullptr || !kind->HurtsOnTouch())) continue;
+        // Both ends equally near when it can; when it cannot, a thorn is best met on its
+        // back slope (which throws the bike on) and a pool with as little of it as can be.
+        const float best = !canClear && isSolid ? earliest : 0.5f * (earliest + latest);
+        if (toTrap < 0.0f || (toTrap < earliest - step && toTrap < best - step)) continue;  // too late
+        if (toTrap <= best + 0.5f * step) return true;
+    }
+    return false;
+}
+
+void Autopilot::WatchSwing() {
+    // A swinging bar ahead: ride under it only when its thorn will miss the bike all the
+    // way past; otherwise stop short of its sweep and set off again at the moment that
+    // does. A tap of the brake stops the bike dead (the drive's release), and holding it
+    // keeps it there. A bar too low and quick for any clean pass is taken after a while
+    // anyway, right behind the thorn as it sweeps on down the track.
+    const SwingThornTrap* swing = isMeasured_ ? SwingAhead() : nullptr;
+    bool brake = false;
+    bool duck = false;
+    if (swing == nullptr || !player->isGround) {
+        isWaiting_ = false;
+    } else {
+        const float start = swing->transform()->position().x - SweepOf(*swing);
+        const bool isShort = player->BodyPosition().x + sting_.front < start - 0.3f;
+        if (isWaiting_) {
+            waited_ += time().deltaTime;
+            if (isTapping_) {
+                isTapping_ = false;  // the release that stops it dead
+            } else if (PassesClean(*swing, 0.0f, true) ||
+                       (waited_ > kLongestWait && IsSwingingAway(*swing))) {
+                isWaiting_ = false;
+            } else {
+                brake = true;  // held: it stays put
+            }
+        } else if (!PassesClean(*swing, player->GetRB()->velocity().x, false)) {
+            if (isShort) {
+                isWaiting_ = isTapping_ = true;
+                waited_ = 0.0f;
+                brake = true;
+            } else {
+                duck = true;  // under it already: as low as the bike goes
+            }
+        }
+    }
+    // A sentry's beam ahead holds the brake as well.
+    brake = brake || isWaitingForSentry_;
+    if (brake != brakeHeld_) {
+        Hold(brake_, brake);
+        brakeHeld_ = brake;
+    }
+    if (duck != duckHeld_) {
+        Hold(duck_, duck);
+        duckHeld_ = duck;
+    }
+}
+
+bool Autopilot::IsSwingingAway(const SwingThornTrap& swing) {
+    // Just through the bottom of its swing and moving the way the bike rides.
+    const float angle = swing.amplitude * std::cos(swing.a);
+    return angle > 0.0f && angle < 20.0f && std::sin(swing.a) < 0.0f;
+}
+
+float Autopilot::maxSpeedNow() const {
+    // As fast as the bike can go on the ground now (a nitro lifts the cap, mud lowers it).
+    return player->maxSpeed * player->slowRatio * player->speedRatio;
+}
+
+const SwingThornTrap* Autopilot::SwingAhead() const {
+    // A swinging bar whose sweep the bike has not yet passed.
+    auto* physics = scene().GetSystem<engine::PhysicsWorld>();
+    const engine::Vector3 p = player->BodyPosition();
+    std::array<engine::Collider2D*, 4> found{};
+    const int n = physics->OverlapBoxAll({p.x + 4.0f, p.y + 2.5f}, {12.0f, 5.0f}, 0.0f, found.data(),
+                                         static_cast<int>(found.size()), GameLayers::TrapScanMask());
+    for (int i = 0; i < n; ++i) {
+        const engine::Collider2D* c = found[static_cast<size_t>(i)];
+        if (!c->gameObject()->CompareTag("Thorn")) continue;
+        const auto* swing = c->gameObject()->GetComponentInParent<SwingThornTrap>();
+        if (swing == nullptr) continue;
+        const float sweep = SweepOf(*swing) + 0.5f;
+        if (p.x + sting_.back < swing->transform()->position().x + sweep) return swing;
+    }
+    return nullptr;
+}
+
+float Autopilot::SweepOf(const SwingThornTrap& swing) {
+    const float length = swing.armLength;
+    return length * std::sin(swing.amplitude * 0.0174533f) + swing.thornRadius;
+}
+
+bool Autopilot::PassesClean(const SwingThornTrap& swing, float speed, bool fromStandstill) const {
+    // Rides the bike forward frame by frame (accelerating as the drive does when it sets
+    // off) against the bar's swing, and says whether the thorn misses it all the way
+    // past. The bar's angle follows its own rule exactly; the drive's only roughly, so
+    // the thorn must miss by a margin.
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr float kMargin = 0.2f;
+    const engine::Vector3 p = player->BodyPosition();
+    const engine::Vector3 pivot = swing.transform()->position();
+    const float top = maxSpeedNow();
+    const float accel = player->accelerationVel * time().fixedDeltaTime;  // per second
+    // The track under the bar: the bike may still be on the slope leading down to it.
+    const engine::Transform* base = swing.transform()->parent();
+    const float ground = base != nullptr ? base->position().y : p.y;
+    const float end = pivot.x + SweepOf(swing);
+    float x = p.x;
+    float v = fromStandstill ? 0.0f : speed;
+    float a = swing.a;
+    for (int f = 0; f < 60 * 8 && x + sting_.back < end + kMargin; ++f) {
+        const float angle = swing.amplitude * std::cos(a) * 0.0174533f;
+        a += swing.phaseStep;
+        const float bx = pivot.x + swing.armLength * std::sin(angle);
+        const float by = pivot.y - swing.armLength * std::cos(angle);
+        const float reach = swing.thornRadius + kMargin;
+        const bool low = by - reach < ground + riderTop_;
+        if (low && bx + reach > x + sting_.back && bx - reach < x + sting_.front) {
+            return false;
+        }
+        v = std::min(top, v + accel * kFrame);
+        x += v * kFrame;
+    }
+    return true;
 }
 
 bool Autopilot::WantsJump() {
@@ -61,7 +286,7 @@ bool Autopilot::WantsJump() {
     }
     // A pit ahead: no ground in front of the front wheel; leave from the edge.
     if (!groundAt(1.5f, 1.0f, 5.0f) && !groundAt(0.6f, 1.0f, 5.0f)) return true;
-    return false;
+    return TrapAhead();
 }
 
 bool Autopilot::TargetBetween(float nearX, float farX) const {
@@ -141,20 +366,22 @@ void Autopilot::Update() {
     if (!racing) {
         Hold(throttle_, false);
         Hold(jump_, false);
+        Hold(duck_, false);
+        Hold(brake_, false);
         Hold(fire1_, false);
         Hold(fire2_, false);
-        Hold(brake_, false);
         jumpHeld_ = false;
-        braking_ = false;
+        duckHeld_ = false;
+        brakeHeld_ = false;
+        isWaiting_ = false;
+        isWaitingForSentry_ = false;
         stuckTimer_ = 0.0f;
         return;
     }
-    const bool wait = MustWaitForSentry();
-    if (wait != braking_) {
-        Hold(brake_, wait);
-        braking_ = wait;
-    }
-    Hold(throttle_, !wait);
+    if (!isMeasured_ && player->isGround) MeasureBike();
+    isWaitingForSentry_ = MustWaitForSentry();
+    WatchSwing();
+    Hold(throttle_, !isWaitingForSentry_);
     using R = AutopilotReach;
     Hold(fire1_, player->IsWeaponReady(0) && TargetBetween(R::kFrontNear, R::kFrontFar));
     Hold(fire2_, player->IsWeaponReady(1) && TargetBetween(R::kRearFar, R::kRearNear));
@@ -173,8 +400,9 @@ void Autopilot::Update() {
     } else {
         stuckTimer_ += dt;
     }
+    if (isWaiting_) stuckTimer_ = 0.0f;  // held back on purpose
     bool jump = false;
-    if (player->isGround && cooldown_ <= 0.0f) {
+    if (player->isGround && cooldown_ <= 0.0f && !isWaiting_) {
         const bool probe = !probe_.Repeats(scene().GetSystem<engine::PhysicsWorld>()->stepCount(),
                                            player->BodyPosition().xy());
         jump = (probe && WantsJump()) || stuckTimer_ > 0.8f;

@@ -15,6 +15,7 @@ namespace game {
 
 class PlayerController;
 class Sentry;
+class SwingThornTrap;
 
 // How far the autopilot lets a bot be for a shot, in units along the track, and how far
 // above or below the bike; a front gun reaches about as far as the bots' own.
@@ -27,11 +28,12 @@ struct AutopilotReach {
 };
 
 // Rides the player's bike through the same actions a person presses: holds the
-// throttle so every gas portion becomes a boost, jumps at steps and gaps it senses
-// ahead, or when the bike has stopped making progress, and holds a weapon's trigger
-// while a bot is within its reach: ahead of the bike for the front weapon, behind it
-// for the rear one. It waits short of a sentry's beam until the beam has just gone
-// out, then rides through before the next one.
+// throttle so every gas portion becomes a boost, jumps at steps, gaps and traps it
+// senses ahead (timed to carry the bike over them), or when the bike has stopped making
+// progress, and waits short of a swinging thorn until it can pass under it. It holds a
+// weapon's trigger while a bot is within its reach: ahead of the bike for the front
+// weapon, behind it for the rear one; and it waits short of a sentry's beam until it
+// can ride through between two shots.
 class Autopilot : public engine::Component {
 public:
     PlayerController* player = nullptr;
@@ -48,6 +50,31 @@ public:
 private:
     void Hold(engine::ActionId action, bool held);
     bool WantsJump();
+    bool TrapAhead();
+    void MeasureBike();
+    void WatchSwing();
+    const SwingThornTrap* SwingAhead() const;
+    bool PassesClean(const SwingThornTrap& swing, float speed, bool fromStandstill) const;
+    static float SweepOf(const SwingThornTrap& swing);
+    static bool IsSwingingAway(const SwingThornTrap& swing);
+    float maxSpeedNow() const;
+
+    // The reach of the parts of the bike a trap feels, from where the bike stands on the
+    // ground: behind, ahead, and the lowest above the ground.
+    struct Reach {
+        float back = 0.0f;
+        float front = 0.0f;
+        float low = 0.0f;
+    };
+    Reach sting_;            // what trigger traps feel
+    Reach blow_;             // what a thorn's solid feels
+    float riderTop_ = 1.9f;  // the top of the rider above the ground
+    bool isMeasured_ = false;
+    bool isWaiting_ = false;  // stopped short of a swinging bar
+    bool isTapping_ = false;  // the brake pressed to be let go at once: a dead stop
+    float waited_ = 0.0f;
+    static constexpr float kLongestWait = 4.0f;  // s; two swings
+
     // Whether a live bot on the player's round is between `nearX` and `farX` units
     // ahead of the bike (negative: behind it) and roughly level with it.
     bool TargetBetween(float nearX, float farX) const;
@@ -56,8 +83,8 @@ private:
     void FindSentries();
 
     engine::Input* input_ = nullptr;
-    engine::ActionId throttle_, jump_, fire1_, fire2_, brake_;
-    bool braking_ = false;
+    engine::ActionId throttle_, jump_, duck_, brake_, fire1_, fire2_;
+    bool isWaitingForSentry_ = false;
     // The sentries of the round the player rides, found again when the scene changes.
     std::vector<Sentry*> sentries_;
     const engine::Transform* sentriesOf_ = nullptr;
@@ -65,6 +92,8 @@ private:
     // The sentry it set off past from a standstill: no more waiting for that one.
     const Sentry* goingFor_ = nullptr;
     bool jumpHeld_ = false;
+    bool duckHeld_ = false;
+    bool brakeHeld_ = false;
     float cooldown_ = 0.0f;
     float stuckTimer_ = 0.0f;
     float lastX_ = -1000.0f;

@@ -76,6 +76,14 @@ void BikeControllerAbstract::RotateBodyTo(float degrees) {
     }
     // Every step, as the handle holds it: the bike itself is never wound round.
     rb->SetRotation(degrees);
+    // Nor are the parts welded to it. A wreck spins them whole turns round with the bike,
+    // and a teleport into a new life keeps a body's winding: a handle left a turn ahead of
+    // the bike would have its weld wrench the two a full turn apart, step after step
+    // (the bike stood on end and the fight threw it up through the round).
+    for (engine::Rigidbody2D* body : weldedBodies) {
+        const float turns = std::round((body->rotation() - degrees) / 360.0f);
+        if (turns != 0.0f) body->SetRotation(body->rotation() - 360.0f * turns);
+    }
 }
 
 // --- the drive ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "game/riders/BotController.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -311,11 +312,27 @@ bool BotController::FindNearestPoint() {
             limit = std::max(probe.x, *goal + 10.0f);
     }
     const uint32_t searchMask = GameLayers::GroundSearchMask(*physics);
+    const RaceHost* race = Race();
+    std::array<engine::RaycastHit2D, 4> hits{};
     while (probe.x <= limit) {
-        const engine::RaycastHit2D hit = physics->Raycast(probe, {0.0f, -1.0f}, 14.0f, searchMask);
+        const int n = physics->RaycastAll(probe, {0.0f, -1.0f}, 14.0f, hits.data(),
+                                          static_cast<int>(hits.size()), searchMask);
         probe.x += 1.0f;
-        // Only bare ground: a trap ("Trap", "LaserTrap", "Thorn") is no place to be put.
-        if (hit && hit.collider->gameObject()->CompareTag("Ground")) {
+        // Only bare ground: a trap ("Trap", "LaserTrap", "Thorn") is no place to be put. And
+        // only the bot's own round's: the search starts high enough to reach the track of
+        // the round above where it dips, and a bot put there would race the wrong round;
+        // its own track may lie below.
+        int pick = -1;
+        for (int i = 0; i < n; ++i) {
+            const engine::RaycastHit2D& h = hits[static_cast<size_t>(i)];
+            if (!h.collider->gameObject()->CompareTag("Ground")) break;
+            if (race == nullptr || !race->IsOtherRoundsTrack(*h.collider->transform(), currentRound)) {
+                pick = i;
+                break;
+            }
+        }
+        if (pick >= 0) {
+            const engine::RaycastHit2D& hit = hits[static_cast<size_t>(pick)];
             const Vector3 at{hit.point.x, hit.point.y + 0.2f, 0.0f};
             SetPosition(at);
             ++rescues;

@@ -30,6 +30,9 @@ public:
     virtual std::span<BotController* const> Bots() const = 0;
     // What `round`'s track and the objects on it hang under; nullptr without that round.
     virtual engine::Transform* RoundRoot(int round) const = 0;
+    // Whether `ground` is part of the track of a round other than `round` (rounds lie one
+    // below the other, close enough that a search for ground can reach the round above).
+    virtual bool IsOtherRoundsTrack(const engine::Transform& ground, int round) const = 0;
 
     virtual void OnBotKilled(BotController& bot) = 0;
     // The player's death, once, after its own handling: the level decides what follows.

@@ -252,6 +252,19 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         circle->radius = kWheelRadius;
         circle->friction = 0.0f;
     }
+    // Catchers: the bike's nose bursts crate walls, and the player's whole bike collects
+    // stars. Sensors without mass, on a layer only those level objects feel.
+    auto catcher = [&](const char* tag, Vector2 at, float radius) {
+        GameObject* sensor = Child(scene, frame, tag, at);
+        sensor->tag = tag;
+        sensor->layer = GameLayers::Sensor;
+        auto* zone = sensor->AddComponent<engine::CircleCollider2D>();
+        zone->isTrigger = true;
+        zone->density = 0.0f;
+        zone->radius = radius;
+    };
+    catcher("Catcher", kFrontAxle, kWheelRadius + 0.08f);
+    if (!options.isBot) catcher("Ball", {0.55f, 0.6f}, 0.75f);
     engine::SpriteRenderer* bikeSR = Look(scene, frame, nullptr, kBikeSortingOrder);
     bikeSR->gameObject()->name = "BikeSprite";
     GameObject* frontWheelLook = Child(scene, frame, "FrontWheel", kFrontAxle);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/GameContent.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/GameController.hpp"
@@ -12,12 +14,18 @@ using testing_support::GameFixture;
 namespace {
 
 // The autopilot alone on a level's track (its bots stay home), so the track itself
-// is what is being tested: every step, gap and ramp must be rideable.
+// is what is being tested: every step, gap and ramp must be rideable, and its traps
+// survivable with the upgrades a player has bought by then (late traps kill a rider
+// without any in a touch or two, as they are meant to).
 RunReport RideAlone(int level, uint64_t seed) {
     GameFixture::Options o;
     o.seed = seed;
     o.startLevel = level;
     o.autoplay = true;
+    const std::shared_ptr<const GameContent> content = GameFixture::Content();
+    o.prepareProfile = [&content, level](engine::SettingsStore& store) {
+        content->upgrades.StoreReachedBy(store, level, static_cast<int>(content->levels.levels.size()));
+    };
     GameFixture fx(o);
     for (LevelMap* map : GameController::Instance->levelManager->maps[0]) {
         auto* arena = dynamic_cast<ArenaLevelMap*>(map);

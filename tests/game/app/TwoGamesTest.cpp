@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/combat/BulletManager.hpp"
 #include "game/combat/EffectManager.hpp"
+#include "game/combat/HazardLog.hpp"
 #include "game/combat/WeaponManager.hpp"
 #include "game/flow/BackGroundManager.hpp"
 #include "game/flow/Controller.hpp"
@@ -82,6 +83,7 @@ const std::vector<PublishedClass>& Everything() {
         Managed<WeaponManager>("WeaponManager"),
         Managed<BulletManager>("BulletManager"),
         Managed<EffectManager>("EffectManager"),
+        Managed<HazardLog>("HazardLog"),
         Managed<SoundManager>("SoundManager"),
         Managed<AnalyticsManager>("AnalyticsManager"),
         Managed<MasterControl>("MasterControl"),

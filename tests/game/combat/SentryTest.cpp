@@ -55,6 +55,13 @@ protected:
     engine::GameObject* holder = nullptr;
 };
 
+// A hit is its damage, or half again as much on the rider's rare critical hit (the random
+// draws before it depend on everything the level sets up).
+void ExpectHit(float lost, float damage) {
+    EXPECT_TRUE(std::fabs(lost - damage) < 1e-3f || std::fabs(lost - 1.5f * damage) < 1e-3f)
+        << "lost " << lost << ", expected " << damage;
+}
+
 }  // namespace
 
 TEST_F(SentryTest, TheBeamStopsAtTheFirstGroundAndHurtsOnlyRidersInFrontOfIt) {
@@ -101,8 +108,8 @@ TEST_F(SentryTest, ItsDamageGrowsWithTheLevelAndBotsTakeAThirdButNoLessThanTheFl
         Sentry* sentry = Place(0.0f, 0.0f);
         ASSERT_TRUE(UntilBeam(sentry));
         fx.Step(2);
-        EXPECT_NEAR(1000.0f - player->currentHealth, c.player, 1e-3f);
-        EXPECT_NEAR(1000.0f - bot->currentHealth, c.bot, 1e-3f);
+        ExpectHit(1000.0f - player->currentHealth, c.player);
+        ExpectHit(1000.0f - bot->currentHealth, c.bot);
         holder->SetActive(false);
         holder = nullptr;
     }

@@ -4,9 +4,11 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/app/GameLayers.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
 #include "game/flow/Controller.hpp"
@@ -88,7 +90,7 @@ TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
         m.totalFirstBot = 2;
         m.haveBoss = false;
     });
-    PlacePlayer(30.0f);
+    PlacePlayer(45.0f);  // past the level's first thorn, whose knock would throw the player back
     arena->bots[0]->Dead();
     EXPECT_EQ(arena->totalAlive, 2);  // counted when scheduled
     ASSERT_TRUE(fx.StepUntil([&] { return arena->bots.size() == 3u; }, 60 * 5));
@@ -97,6 +99,26 @@ TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
     BotController* spawned = arena->bots.back();
     EXPECT_LT(spawned->BodyPosition().x, player().BodyPosition().x);  // spawned behind
     EXPECT_EQ(spawned->currentRound, player().currentRound);
+}
+
+TEST_F(ArenaTest, ABotBroughtInOnTheSecondRoundLandsOnItsTrackNotOnTheRoundAbove) {
+    // Rounds lie 20 below one another, and a track may dip most of the way down to the
+    // next: the spawn's search for ground, which starts above the player, must look past
+    // the round above (a bot put there races the wrong round's track).
+    arena = &Start(2, [](ArenaLevelMap& m) { m.haveBoss = false; });
+    arena->currentRound = player().currentRound = 1;
+    arena->rounds[1]->gameObject()->SetActive(true);
+    PlacePlayer(30.0f);
+    const float ground = player().BodyPosition().y;
+    engine::GameObject* dip = fx.scene().CreateObject("Ground", arena->rounds[0]->gameObject());
+    dip->tag = "Ground";
+    dip->layer = GameLayers::Ground;
+    dip->AddComponent<engine::EdgeCollider2D>()->points = {{0.0f, ground + 6.0f}, {40.0f, ground + 6.0f}};
+    fx.Step(1);
+    arena->GenBot();
+    BotController* spawned = arena->bots.back();
+    EXPECT_EQ(spawned->currentRound, 1);
+    EXPECT_LT(spawned->BodyPosition().y, ground + 3.0f);  // on round 2's track, under the dip
 }
 
 TEST_F(ArenaTest, EveryBotOfTheLevelIsBuiltBeforeTheRaceAndNoneDuringIt) {

@@ -9,9 +9,11 @@
 #include "engine/render/SpriteLibrary.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/app/GameContent.hpp"
+#include "game/combat/SwingThornTrap.hpp"
 #include "game/flow/LevelBuilder.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/flow/LevelObjectRegistry.hpp"
+#include "game/flow/MoveablePlatform.hpp"
 #include "game/flow/Scenery.hpp"
 #include "support/GameFixture.hpp"
 
@@ -59,8 +61,10 @@ engine::Result<LevelData> Parse(const std::string& text,
 TEST(LevelObjectRegistry, TheShippedGameKnowsItsObjectsByName) {
     const auto names = LevelObjectRegistry::Standard().names();
     const std::vector<std::string_view> expected = {
-        "rock",  "bush", "tree",    "cactus", "sign",   "flag",         "crate",     "lamp",
-        "fence", "pine", "crystal", "skull",  "sentry", "weaponPickup", "gasPickup", "healthPickup"};
+        "rock",     "bush",       "tree",     "cactus",       "sign",      "flag",        "crate", "lamp",
+        "fence",    "pine",       "crystal",  "skull",        "spikes",    "thorn",       "fire",  "toxic",
+        "mud",      "swingthorn", "speedpad", "platform",     "crates",    "star",        "block", "pumpkin",
+        "windmill", "gear",       "sentry",   "weaponPickup", "gasPickup", "healthPickup"};
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
 }
 
@@ -157,7 +161,8 @@ TEST(LevelObjectRegistry, ShippedSceneryStandsWhereItsLevelPutsItWithItsDrawing)
         for (size_t r = 0; r < level.rounds.size(); ++r) {
             engine::GameObject* round = scene.Find(level.name + "/Round " + std::to_string(r + 1));
             ASSERT_NE(round, nullptr);
-            // The scenery, in file order; pickups and turrets are built by their own types.
+            // The scenery, in file order; traps, pads, pickups and turrets are built by their own
+            // types.
             std::vector<const LevelData::Object*> scenery;
             for (const LevelData::Object& o : level.rounds[r].objects) {
                 if (o.def.type() == typeid(Scenery::Def)) scenery.push_back(&o);
@@ -191,4 +196,49 @@ TEST(LevelObjectRegistry, ShippedSceneryStandsWhereItsLevelPutsItWithItsDrawing)
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+TEST(LevelObjectRegistry, TrackObjectsCheckTheirOwnFieldsWithPathAndReason) {
+    struct Case {
+        const char* what;
+        const char* object;
+        const char* path;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"a side nobody rides for", R"({"type": "fire", "x": 1, "y": 0, "targets": ["Pirate"]})",
+         "rounds[0].objects[0].targets[0]", "\"Enemy\""},
+        {"a side named twice", R"({"type": "spikes", "x": 1, "y": 0, "targets": ["Enemy", "Enemy"]})",
+         "rounds[0].objects[0].targets[1]", "twice"},
+        {"no side at all", R"({"type": "toxic", "x": 1, "y": 0, "targets": []})",
+         "rounds[0].objects[0].targets", ""},
+        {"a bar that would sweep the track",
+         R"({"type": "swingthorn", "x": 1, "y": 0, "height": 3, "length": 2.8})", "rounds[0].objects[0]",
+         "length"},
+        {"a platform with nowhere to go", R"({"type": "platform", "x": 1, "y": 0})",
+         "rounds[0].objects[0].path", "missing"},
+        {"a waypoint that is not a point", R"({"type": "platform", "x": 1, "y": 0, "path": [[1, 2, 3]]})",
+         "rounds[0].objects[0].path[0]", ""},
+        {"a star of no colour", R"({"type": "star", "x": 1, "y": 0, "color": "purple"})",
+         "rounds[0].objects[0].color", "\"yellow\""},
+        {"a strip too narrow", R"({"type": "spikes", "x": 1, "y": 0, "width": 0.1})",
+         "rounds[0].objects[0].width", ""},
+        {"a field of another kind", R"({"type": "mud", "x": 1, "y": 0, "phase": 1})",
+         "rounds[0].objects[0].phase", "unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Parse(Level(c.object));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().file, "levels/test.json");
+        EXPECT_EQ(r.error().jsonPath, c.path) << r.error().ToString();
+        EXPECT_NE(r.error().reason.find(c.reasonPart), std::string::npos) << r.error().ToString();
+    }
+    const auto fine = Parse(Level(R"({"type": "swingthorn", "x": 1, "y": 0, "targets": ["Enemy"], "phase": 2},
+                                     {"type": "platform", "x": 30, "y": 0, "path": [[4, 0], [4, 2]], "speed": 2})"));
+    ASSERT_TRUE(fine.ok()) << fine.error().ToString();
+    EXPECT_EQ(std::any_cast<const SwingThornTrap::Def&>(fine.value().rounds[0].objects[0].def).targets,
+              std::vector<std::string>{"Enemy"});
+    EXPECT_EQ(std::any_cast<const MoveablePlatform::Def&>(fine.value().rounds[0].objects[1].def).path.size(),
+              2u);
 }

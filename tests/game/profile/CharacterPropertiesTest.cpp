@@ -98,3 +98,24 @@ TEST_F(CharacterPropertiesTest, ALevelPastTheTableCountsAsTheLastRow) {
         EXPECT_FLOAT_EQ(props.speedTotal(), c.speed);
     }
 }
+
+TEST_F(CharacterPropertiesTest, UpgradesReachedByALevelRiseFromNoneToTheLastRow) {
+    struct Case {
+        int level;
+        int levels;
+        int health;  // of 3 rows
+        int speed;   // of 2 rows
+    };
+    // None on the first level, the last row on the last, evenly between; a game of one
+    // level has nothing to buy upgrades with.
+    const Case cases[] = {{1, 24, 0, 0}, {12, 24, 1, 0}, {13, 24, 1, 1}, {24, 24, 2, 1}, {1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(config.ReachedBy(0, c.level, c.levels), c.health);
+        EXPECT_EQ(config.ReachedBy(1, c.level, c.levels), c.speed);
+    }
+    config.StoreReachedBy(store, 24, 24);
+    EXPECT_EQ(store.GetInt("Level_Health", -1), 2);
+    EXPECT_EQ(store.GetInt("Level_Speed", -1), 1);
+    EXPECT_EQ(store.GetInt("Level_Damage", -1), 1);
+}

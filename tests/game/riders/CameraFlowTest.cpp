@@ -3,6 +3,8 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/app/GameContent.hpp"
 #include "game/app/GameLayers.hpp"
 #include "game/app/RaceRunner.hpp"
 #include "game/flow/ArenaLevelMap.hpp"
@@ -49,6 +51,11 @@ TEST(CameraFraming, EveryJumpOfATrackKeepsTheRiderAndTheGroundInView) {
         o.seed = 7;
         o.startLevel = level;
         o.autoplay = true;
+        // With the upgrades a player has by then: late traps are made for them.
+        const std::shared_ptr<const GameContent> content = GameFixture::Content();
+        o.prepareProfile = [&content, level](engine::SettingsStore& store) {
+            content->upgrades.StoreReachedBy(store, level, static_cast<int>(content->levels.levels.size()));
+        };
         GameFixture fx(o);
         for (LevelMap* map : GameController::Instance->levelManager->maps[0]) {
             auto* arena = dynamic_cast<ArenaLevelMap*>(map);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Mathf.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
@@ -404,4 +406,27 @@ TEST_F(RaceTest, LandingIsFoundOnEverySlopeATrackCanHave) {
             fx.scene().DestroyImmediate(g);
         }
     }
+}
+
+TEST_F(RaceTest, PartsWeldedToTheBikeComeBackFromAWholeTurnWithoutWrenchingIt) {
+    // A wreck spins its welded parts (handle, weapon holders) whole turns round with the
+    // bike, and a new life's teleport keeps a body's winding: the bike must still ride
+    // level, not stand on end while its welds fight a full turn.
+    PlayerController& r = p();
+    std::vector<engine::Rigidbody2D*> welded;
+    for (engine::Transform* t : {r.parts.handle, r.parts.weaponHolders[0], r.parts.weaponHolders[1]}) {
+        if (t == nullptr) continue;
+        if (auto* body = t->gameObject()->GetComponent<engine::Rigidbody2D>()) welded.push_back(body);
+    }
+    ASSERT_FALSE(welded.empty());
+    for (engine::Rigidbody2D* body : welded) body->SetRotation(body->rotation() + 360.0f);
+    const float y = r.BodyPosition().y;
+    float worstTilt = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Physics(1);
+        worstTilt = std::max(worstTilt, std::fabs(engine::Mathf::DeltaAngle(0.0f, r.GetRB()->rotation())));
+    }
+    EXPECT_LT(worstTilt, 5.0f);
+    EXPECT_NEAR(r.BodyPosition().y, y, 0.5f);
+    for (engine::Rigidbody2D* body : welded) EXPECT_NEAR(body->rotation(), r.GetRB()->rotation(), 5.0f);
 }
