@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "game/ui/PanelOpener.hpp"
+
 namespace game {
 
 namespace {
@@ -38,6 +40,8 @@ std::string CommandLine::Usage() {
            "  --fullscreen       start in full screen (F11 toggles)\n"
            "  --windowed         start in a window\n"
            "  --mute             no sound\n"
+           "  --panel NAME       open a screen once the game is up (Home, SettingPanel, PausePanel\n"
+           "                     with --level, ...; --panel x lists them)\n"
            "  --debug-keys       developer keys: N nitro, K/J hit the nearest bot/the player for all its\n"
            "                     health, H head shot, B burn, V poison, M mud, I freeze, U shield, G "
            "knock-back,\n"
@@ -113,6 +117,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("--replay needs a replay file");
             cl.replay = v;
+        } else if (a == "--panel") {
+            if (!value(v) || !PanelOpener::IsKnown(v)) {
+                std::string names;
+                for (const std::string& n : PanelOpener::Names()) names += (names.empty() ? "" : ", ") + n;
+                return fail("--panel needs one of " + names + (v.empty() ? "" : ", not \"" + v + "\""));
+            }
+            cl.panel = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs FRAME:PATH");
             const size_t colon = v.find(':');
@@ -126,6 +137,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             return fail("unknown option \"" + a + "\" (try --help)");
         }
     }
+    if (!cl.panel.empty() && PanelOpener::NeedsRace(cl.panel) && cl.level < 0)
+        return fail("--panel " + cl.panel + " opens during a race: give --level too");
     if (cl.fullscreen && cl.windowed) return fail("--fullscreen and --windowed cannot both be given");
     if (!cl.replay.empty()) {
         // The replay says how its run was started, and runs to its own end.

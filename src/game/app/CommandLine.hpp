@@ -27,6 +27,7 @@ struct CommandLine {
     std::string content;
     std::string record;                                        // write a replay of this run to this file
     std::string replay;                                        // play this replay back and check it
+    std::string panel;                                         // a screen to open once the game is up
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame -> PNG path
     std::string error;
 

@@ -39,7 +39,9 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/Autopilot.hpp"
+#include "game/ui/GameUI.hpp"
 #include "game/ui/HudPainter.hpp"
+#include "game/ui/SettingPanel.hpp"
 #include "platform/EventLogAnalytics.hpp"
 #include "platform/GamepadVibration.hpp"
 #include "platform/MemoryAnalytics.hpp"
@@ -242,6 +244,13 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         engine::UISystem& ui;
         ~RendererRelease() { ui.SetRenderer(nullptr); }
     } releaseRenderer{world.ui()};
+    if (SettingPanel* settings = SettingPanel::Instance) {
+        engine::Window* w = window;
+        settings->isFullscreen = [w] { return w->isFullscreen(); };
+        settings->setFullscreen = [w](bool on) {
+            if (w->isFullscreen() != on) w->ToggleFullscreen();
+        };
+    }
     const engine::ActionId fullscreen = input.actions().Find("Fullscreen");
     const engine::ActionId screenshot = input.actions().Find("Screenshot");
     RaceRunner watcher(world, cl.level, seed);
@@ -261,12 +270,16 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
     std::vector<bool> isShotDone(cl.screenshots.size(), false);
     int missedShots = 0;
     bool running = true;
+    bool mustRedraw = true;
+    bool wasNoticeDrawn = false;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             audio.HandleSdlEvent(e);
             if (e.type == SDL_QUIT) running = false;
             if (!isPlayback) input.HandleSdlEvent(e);
+            // A window shown again, resized or uncovered needs its picture back.
+            if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED) mustRedraw = true;
         }
         const auto now = std::chrono::steady_clock::now();
         owed += std::min(std::chrono::duration<double>(now - last).count(), 0.25);
@@ -301,11 +314,17 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
             if (isPlayback) {
                 if (hooks.player->isFinished()) running = false;
             } else {
-                if (input.quitRequested() || (world.hud() != nullptr && world.hud()->quitRequested))
-                    running = false;
+                if (input.quitRequested()) running = false;
                 if (frame >= limit) running = false;
             }
         }
+        // The home screen with nothing moving looks as it did: the last picture stays up,
+        // and the machine (a software GL driver above all) is spared filling it again.
+        const bool hasNotice = world.hud() != nullptr && world.hud()->hasNotice();
+        const bool isStill = world.IsPictureStill() && !hasNotice && !wasNoticeDrawn && !mustRedraw;
+        if (isStill && !wantsShot) continue;
+        wasNoticeDrawn = hasNotice;
+        mustRedraw = false;
         world.render().Render(*renderer);
         if (wantsShot) {
             const std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) /
@@ -321,6 +340,11 @@ int RunWindowed(GameWorld& world, const CommandLine& cl, engine::SettingsStore& 
         if (probe) probe->BeforePresent(*renderer);
         renderer->Present();
         if (probe) probe->AfterPresent("game");
+    }
+    // The window ends with this function; the world lives on a moment.
+    if (SettingPanel* settings = SettingPanel::Instance) {
+        settings->isFullscreen = {};
+        settings->setFullscreen = {};
     }
     for (size_t k = 0; k < cl.screenshots.size(); ++k) {
         if (isShotDone[k]) continue;
@@ -485,6 +509,7 @@ int GameApp::Main(const std::vector<std::string>& args) {
     GameWorld::Options options;
     options.seed = seed;
     options.startLevel = cl.level;
+    options.startPanel = cl.panel;
     // A playback of an autopilot run has the autopilot watch (see Autopilot::isWatchOnly).
     options.autoplay = cl.autoplay || (replay && replay->autoplay);
     options.debugKeys = cl.debugKeys;
@@ -495,7 +520,8 @@ int GameApp::Main(const std::vector<std::string>& args) {
     {
         GameWorld world(std::make_shared<const GameContent>(std::move(content).value()), options);
         if (replay && world.autopilot() != nullptr) world.autopilot()->isWatchOnly = true;
-        if (HudPainter* hud = world.hud()) hud->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
+        if (GameUI::Instance != nullptr)
+            GameUI::Instance->pauseOnFocusLoss = !(replay ? replay->autoplay : cl.autoplay);
         // Explosions rumble the pad the player rides with; headless runs shake nothing.
         std::unique_ptr<platform::GamepadVibration> vibration;
         if (!cl.headless) {

@@ -1,5 +1,7 @@
 #include "game/app/GameWorld.hpp"
 
+#include <optional>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/SoundBank.hpp"
@@ -43,15 +45,10 @@
 #include "game/riders/PlayerInput.hpp"
 #include "game/riders/RiderBuilder.hpp"
 #include "game/ui/BackButtonController.hpp"
-#include "game/ui/FinishEndlessPanel.hpp"
+#include "game/ui/GameScreens.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/HudPainter.hpp"
-#include "game/ui/LevelSelectPanel.hpp"
-#include "game/ui/LoadingPanel.hpp"
-#include "game/ui/MessagePanel.hpp"
-#include "game/ui/RatePanel.hpp"
-#include "game/ui/SettingPanel.hpp"
-#include "game/ui/WarmUpPanel.hpp"
+#include "game/ui/PausePanel.hpp"
 
 namespace game {
 
@@ -74,6 +71,15 @@ GameWorld::GameWorld(std::shared_ptr<const GameContent> content, const Options& 
 GameWorld::~GameWorld() {
     // Objects go first: their components still talk to the systems while they end.
     scene_.reset();
+}
+
+bool GameWorld::IsPictureStill() const {
+    if (ui_->isDirty()) return false;
+    // Home's backdrop stands still; so does a race stopped under its pause menu.
+    const bool isHome = Controller::Instance != nullptr && Controller::Instance->isHome;
+    const bool isPaused =
+        scene_->time.timeScale == 0.0f && PausePanel::Instance != nullptr && PausePanel::Instance->isOpen();
+    return isHome || isPaused;
 }
 
 void GameWorld::RegisterActions(engine::Input& input) {
@@ -123,13 +129,14 @@ void GameWorld::Build(const Options& options) {
     physics_->SetGravity({0.0f, -content_->tuning.gravity});
     GameLayers::Configure(*physics_);
     render_ = scene.AddSystem<engine::RenderSystem>(scene);
-    // The toolkit's canvases (the race HUD) go under the painted screens (home, pause,
-    // result), which cover the race.
+    // The toolkit's canvases (the race HUD, the panels) go under the painted result
+    // screen, which covers the race.
     ui_->SetOverlayOrder(5);
     scene.AddSystem<engine::AudioSystem>(options.audio, &scene.time, content_->sounds.get());
     engine::SoundBank* sounds = content_->sounds.get();
 
-    auto scope = scene.Build();
+    std::optional<engine::Scene::BuildScope> scope;
+    scope.emplace(scene);
 
     // Services and managers. Creation order is wake-up order: the catalogue data and
     // the profile-backed managers come before anything that reads them.
@@ -147,6 +154,7 @@ void GameWorld::Build(const Options& options) {
             content_->art->Find(WeaponBuilder::SpriteName(static_cast<Weapon>(i)) + "_icon"));
     }
     controller->startLevel = options.startLevel;
+    controller->startPanel = options.startPanel;
     auto* equipmentData = managers->AddComponent<EquipmentData>();
     for (const GameContent::SkinSet& s : content_->skins) {
         equipmentData->sets.push_back({&s.head, &s.body, &s.arm, &s.hand, &s.leg, &s.foot, &s.bike});
@@ -178,21 +186,9 @@ void GameWorld::Build(const Options& options) {
     hudObject_ = hudObject;
     hud_ = ui->AddComponent<HudPainter>();
     hud_->content = content_.get();
-    HudPainter* painter = hud_;
-    gameUI->openPause = [painter] { painter->PauseGame(); };
-    GameObject* panelRoot = scene.CreateObject("Panels", ui);
-    std::vector<Panel*> panels;
-    panels.push_back(scene.CreateObject("WarmUpPanel", panelRoot)->AddComponent<WarmUpPanel>());
-    panels.push_back(scene.CreateObject("LoadingPanel", panelRoot)->AddComponent<LoadingPanel>());
-    panels.push_back(scene.CreateObject("RatePanel", panelRoot)->AddComponent<RatePanel>());
-    panels.push_back(scene.CreateObject("FinishEndlessPanel", panelRoot)->AddComponent<FinishEndlessPanel>());
-    panels.push_back(scene.CreateObject("LevelSelectPanel", panelRoot)->AddComponent<LevelSelectPanel>());
-    panels.push_back(scene.CreateObject("MessagePanel", panelRoot)->AddComponent<MessagePanel>());
-    panels.push_back(scene.CreateObject("SettingPanel", panelRoot)->AddComponent<SettingPanel>());
-    for (Panel* p : panels) {
-        p->Init();
-        p->gameObject()->SetActive(false);
-    }
+    gameUI->openPause = [] {
+        if (PausePanel::Instance != nullptr) PausePanel::Instance->SetUp();
+    };
 
     // Backdrop.
     GameObject* backdrop = scene.CreateObject("Background");
@@ -293,6 +289,10 @@ void GameWorld::Build(const Options& options) {
     // The levels' art is drawn from the first frame on, so a window makes it now; a run
     // that never draws never does.
     if (!options.isHeadless) runtimeArt_.Tessellate();
+
+    // The screens are made awake: their widgets find their rects as they are built.
+    scope.reset();
+    GameScreens::Build(scene, ui);
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ public:
     struct Options {
         uint64_t seed = 1;
         int startLevel = -2;  // a level to start straight away (1-based; 0 the tutorial), or the usual start
+        std::string startPanel;  // a screen to open once the game is up
         bool autoplay = false;
         bool debugKeys = false;
         bool isHeadless = true;
@@ -52,6 +53,11 @@ public:
     engine::UISystem& ui() { return *ui_; }
     HudPainter* hud() const { return hud_; }
     Autopilot* autopilot() const { return autopilot_; }
+
+    // Nothing on screen can have changed since the last picture: the home screen is up
+    // (its backdrop stands still), or a race stands paused under its menu, and the UI is
+    // as it was drawn.
+    bool IsPictureStill() const;
 
     // The game's default control bindings, in the input layer's text form.
     static void RegisterActions(engine::Input& input);

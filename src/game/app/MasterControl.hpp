@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Published.hpp"
@@ -16,10 +18,14 @@ class MasterControl : public engine::Component, public engine::Published<MasterC
 public:
     int interstitialRequests = 0;
     int rewardedRequests = 0;
+    // Links the game asked to open (a desktop build has no store page to go to).
+    std::vector<std::string> openedUrls;
 
     void Awake() override;
 
+    // Shows `panel` (through its ShowAfterAd) once the advert is over, at once when none shows.
     bool ShowInterstitialAd(Panel* panel);
+    void OpenURL(const std::string& url);
     void ShowRewardedAd(std::function<void(bool)> rewardCallBack);
 };
 

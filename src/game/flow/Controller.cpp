@@ -1,5 +1,6 @@
 #include "game/flow/Controller.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/audio/SoundManager.hpp"
@@ -7,6 +8,10 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/profile/Equipment.hpp"
 #include "game/ui/FinishEndlessPanel.hpp"
+#include "game/ui/GameUI.hpp"
+#include "game/ui/Home.hpp"
+#include "game/ui/MenuController.hpp"
+#include "game/ui/PanelOpener.hpp"
 
 namespace game {
 
@@ -21,17 +26,26 @@ engine::Sequence Controller::DelaySetUp() {
     if (startLevel >= 0) {
         // The launcher asked for one level (--level N): start it with no menu first.
         PlayChallenge(startLevel - 1);
-    } else if (engine::SettingsStore::Instance->GetInt("Tutorial", 0) != 0) {
+    } else if (!startPanel.empty() || engine::SettingsStore::Instance->GetInt("Tutorial", 0) != 0) {
+        // A screen asked for on the command line opens over home, tutorial or not.
         SetUpHome();
     } else {
         PlayChallenge(-1);
     }
+    if (startPanel.empty()) co_return;
+    // A race's menus wait until the race can be paused (its countdown is over).
+    if (PanelOpener::NeedsRace(startPanel))
+        co_await engine::WaitWhile([] { return GameUI::Instance != nullptr && !GameUI::Instance->canBack; });
+    if (!PanelOpener::Open(startPanel))
+        engine::Log::Warning("the screen " + startPanel + " could not be opened");
 }
 
 void Controller::PlayChallenge(int level) {
     if (level < GameController::Instance->levelManager->GetTotalLevel(0)) {
         isHome = false;
         PrepareLevel(false, level);
+        if (MenuController::Instance != nullptr && MenuController::Instance->home != nullptr)
+            MenuController::Instance->home->Hide();
     } else {
         if (FinishEndlessPanel::Instance != nullptr) {
             FinishEndlessPanel::Instance->SetUp("More levels are coming every week\nStay tuned");
@@ -55,6 +69,8 @@ void Controller::SetUpHome() {
     }
     isHome = true;
     ++homeCount;
+    if (MenuController::Instance != nullptr) MenuController::Instance->SetUp();
+    engine::Log::Info("the home screen is up");
     engine::SettingsStore::Instance->SetInt("Tutorial", 1);
 }
 

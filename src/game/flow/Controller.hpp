@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.hpp"
@@ -31,6 +32,8 @@ public:
     std::vector<const engine::Sprite*> weaponPreviews;
     // Set by the launcher: play this level straight away instead of the usual start.
     int startLevel = -2;
+    // Set by the launcher: a screen to open once the game is up (PanelOpener's names).
+    std::string startPanel;
     bool isHome = false;
     int homeCount = 0;
     // The colours of the colour-coded level objects, by BlockType.

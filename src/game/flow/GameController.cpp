@@ -24,6 +24,7 @@
 #include "game/ui/LevelSelectPanel.hpp"
 #include "game/ui/LoadingPanel.hpp"
 #include "game/ui/RatePanel.hpp"
+#include "game/ui/SettingPanel.hpp"
 #include "game/ui/WarmUpPanel.hpp"
 
 namespace game {
@@ -56,6 +57,12 @@ void GameController::Init() {
     if (levelManager != nullptr) levelManager->Init();
 }
 
+float GameController::NormalTimeScale() const {
+    // A slower game for players who need it: fewer physics steps of the same length, so
+    // a race goes exactly as it would at full speed, only slower.
+    return SettingPanel::GameSpeed();
+}
+
 void GameController::SetTimeScale(float scale, bool scaleFixedStep) {
     scene().time.timeScale = scale;
     if (scaleFixedStep) scene().time.fixedDeltaTime = kNormalFixedStep * scale;
@@ -63,7 +70,7 @@ void GameController::SetTimeScale(float scale, bool scaleFixedStep) {
 
 void GameController::SetUp(int level, bool, bool) {
     StopMusic();
-    scene().time.timeScale = 1.0f;
+    scene().time.timeScale = NormalTimeScale();
     if (level != 0 && WarmUpPanel::Instance != nullptr) WarmUpPanel::Instance->SetUp(level);
     if (levelManager->selectedLevelMap != nullptr) Clear();
     StartSequence(DoPrepare(level));
@@ -91,7 +98,7 @@ Sequence GameController::DoPrepare(int level) {
 
 void GameController::PrepareLevel(int level) {
     Clear();
-    scene().time.timeScale = 1.0f;
+    scene().time.timeScale = NormalTimeScale();
     isLevelDone = false;
     isLevelWon = false;
     currentEarnedCoin = 0;
@@ -102,6 +109,8 @@ void GameController::PrepareLevel(int level) {
     GameUI::Instance->SetUp(level, 5, 5);
     levelManager->SetUp(level, 0);
     Event("Level_" + AnalyticsManager::GetLevel(level));
+    // Scripted players (the window test) follow the game by these lines.
+    engine::Log::Info("level " + std::to_string(level) + " starts");
     ++playCount;
     ++playCount2;
     if (playCount2 >= 2) {
@@ -127,6 +136,7 @@ void GameController::FinishLevel(const std::array<bool, 3>& stars) {
     if (isLevelDone) return;
     isLevelDone = true;
     isLevelWon = true;
+    engine::Log::Info("level " + std::to_string(currentLevel) + " won");
     if (currentLevel <= 0) {
         Event("Tutorial_Finished");
         StartSequence(DoShowTutorialReward());
@@ -145,6 +155,7 @@ void GameController::FinishLevel(const std::array<bool, 3>& stars) {
 void GameController::GameOver() {
     if (isLevelDone) return;
     isLevelDone = true;
+    engine::Log::Info("level " + std::to_string(currentLevel) + " lost");
     StopMusic();
     Sound(Rand().value() < 0.5f ? SFX::lose1 : SFX::lose2, 1.0f);
     if (currentLevel <= 0) {
@@ -187,7 +198,7 @@ Sequence GameController::DoShowRate() {
 }
 
 void GameController::Close() {
-    scene().time.timeScale = 1.0f;
+    scene().time.timeScale = NormalTimeScale();
     GameUI::Instance->Close();
     Clear();
     StartSequence(DoSetUpHome());
@@ -199,7 +210,7 @@ Sequence GameController::DoSetUpHome() {
 }
 
 void GameController::ToLevelMenu() {
-    scene().time.timeScale = 1.0f;
+    scene().time.timeScale = NormalTimeScale();
     GameUI::Instance->Close();
     Clear();
     if (LevelSelectPanel::Instance != nullptr) LevelSelectPanel::Instance->SetUp();
@@ -241,6 +252,7 @@ Sequence GameController::DoNormalTime() {
     } while (timer > 0.0f);
     isBulletTime = false;
     SetTimeScale(1.0f, true);
+    scene().time.timeScale = NormalTimeScale();
 }
 
 void GameController::Pause(bool immediately) {
@@ -253,7 +265,7 @@ void GameController::Pause(bool immediately) {
 
 void GameController::Resume(bool immediately) {
     if (immediately) {
-        scene().time.timeScale = 1.0f;
+        scene().time.timeScale = NormalTimeScale();
     } else {
         StartSequence(DoNormalTime());
     }

@@ -53,6 +53,8 @@ public:
     void Pause(bool immediately);
     void Resume(bool immediately);
     void PlayHeadShotSFX();
+    // The time scale of normal play: 1, or less when the player slowed the game down.
+    float NormalTimeScale() const;
 
     // What the riders ask of the level being played.
     float DistanceBeforeRound(int round) const override;

@@ -19,6 +19,7 @@
 #include "game/riders/BotController.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/riders/RaceHost.hpp"
+#include "game/ui/MessagePanel.hpp"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void Autopilot::Start() {
     fire1_ = input_->actions().Find("FirePrimary");
     fire2_ = input_->actions().Find("FireSecondary");
     brake_ = input_->actions().Find("Brake");
+    confirm_ = input_->actions().Find("MenuConfirm");
 }
 
 void Autopilot::OnDisable() {
@@ -48,6 +50,8 @@ void Autopilot::OnDisable() {
     brakeHeld_ = false;
     isWaiting_ = false;
     isWaitingForSentry_ = false;
+    Hold(confirm_, false);
+    confirmHeld_ = false;
 }
 
 void Autopilot::Hold(engine::ActionId action, bool held) {
@@ -362,6 +366,13 @@ bool Autopilot::MustWaitForSentry() {
 
 void Autopilot::Update() {
     if (input_ == nullptr || player == nullptr) return;
+    // A notice that waits for OK (the "you lost" box) is answered as a person would: the
+    // confirm key, pressed and let go on alternate frames.
+    const bool isNoticeUp = MessagePanel::Instance != nullptr && MessagePanel::Instance->isOpen();
+    if (isNoticeUp || confirmHeld_) {
+        confirmHeld_ = isNoticeUp && !confirmHeld_;
+        Hold(confirm_, confirmHeld_);
+    }
     const bool racing = player->isActive && !player->isDead && !player->isFinished;
     if (!racing) {
         Hold(throttle_, false);

@@ -83,7 +83,8 @@ private:
     void FindSentries();
 
     engine::Input* input_ = nullptr;
-    engine::ActionId throttle_, jump_, duck_, brake_, fire1_, fire2_;
+    engine::ActionId throttle_, jump_, duck_, brake_, fire1_, fire2_, confirm_;
+    bool confirmHeld_ = false;
     bool isWaitingForSentry_ = false;
     // The sentries of the round the player rides, found again when the scene changes.
     std::vector<Sentry*> sentries_;

@@ -105,9 +105,8 @@ void CameraFlow::ResetZoom() {
 }
 
 void CameraFlow::Shake(float power, float timer) {
-    // A player who finds the shaking too much turns it down in the settings; it still
-    // runs as long, so a blast is still felt.
-    if (engine::SettingsStore::Instance->GetInt("ReducedShake", 0) != 0) power *= kReducedShakeScale;
+    // A player who finds the shaking too much turns it off in the settings.
+    if (engine::SettingsStore::Instance->GetInt("ReducedShake", 0) != 0) return;
     shakePower = power;
     shakeTimer = timer;
 }

@@ -58,9 +58,8 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ResetZoom();
-    // Power is scaled by kReducedShakeScale while "ReducedShake" is 1 in the profile.
+    // No shake at all while "ReducedShake" is 1 in the profile.
     void Shake(float power, float timer);
-    static constexpr float kReducedShakeScale = 0.3f;
     bool isShaking() const { return shakeTimer > 0.0f; }
     void Clear();
 

@@ -12,7 +12,8 @@ namespace game {
 class PlayerController;
 
 // Turns the named actions (keys, pads, touch buttons, the autopilot) into the
-// player rider's controls, in press and release pairs.
+// player rider's controls, in press and release pairs. Fire is held, or toggled by a
+// press for players who cannot hold a key (the settings' "FireMode").
 class PlayerInput : public engine::Component {
 public:
     PlayerController* player = nullptr;
@@ -23,6 +24,10 @@ public:
 private:
     engine::Input* input_ = nullptr;
     engine::ActionId throttle_, jump_, duck_, brake_, fire1_, fire2_;
+    // "FireMode" 1: a press starts a weapon firing and the next stops it.
+    bool isFireToggled_ = false;
+    bool isFiring_[2] = {false, false};
+    bool wasRiding_ = false;
 };
 
 }  // namespace game

@@ -27,9 +27,12 @@
 #include "game/profile/CoinManager.hpp"
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/PlayerController.hpp"
+#include "game/ui/BackButtonController.hpp"
 #include "game/ui/GameUILayout.hpp"
 #include "game/ui/NameTags.hpp"
+#include "game/ui/PanelManager.hpp"
 #include "game/ui/PlayerMarker.hpp"
+#include "game/ui/SettingPanel.hpp"
 #include "game/ui/TouchControls.hpp"
 
 namespace game {
@@ -75,7 +78,14 @@ void GameUI::Start() {
 
 // --- life of the panel ----------------------------------------------------------------------
 
-void GameUI::Active() { gameObject()->SetActive(true); }
+void GameUI::Active() {
+    gameObject()->SetActive(true);
+    if (BackButtonController::Instance != nullptr) BackButtonController::Instance->SetRoot(this);
+}
+
+void GameUI::OnDisable() {
+    if (BackButtonController::Instance != nullptr) BackButtonController::Instance->ClearRoot(this);
+}
 
 void GameUI::Deactive() {
     riders.clear();
@@ -90,11 +100,17 @@ void GameUI::Close() {
 }
 
 void GameUI::OpenPause() {
+    // A decided race goes to its result screen; there is nothing left to pause.
+    if (!canBack || result != Result::None || !gameObject()->activeInHierarchy()) return;
+    // Over another pop-up (settings opened from the pause menu) the game is paused already.
+    if (BackButtonController::Instance != nullptr && !BackButtonController::Instance->stack().empty()) return;
     if (openPause) openPause();
 }
 
 bool GameUI::IsCovered() const {
     if (isCoveredByScreen_ || IsResultOpen(time().unscaledTime)) return true;
+    // A panel opened this frame covers at once, before the router next sees its scope.
+    if (PanelManager::Instance != nullptr && PanelManager::Instance->IsAnyOpen()) return true;
     const auto* ui = scene().GetSystem<engine::UISystem>();
     if (ui == nullptr) return false;
     const engine::FocusScope* top = ui->router().topScope();
@@ -292,6 +308,8 @@ void GameUI::UpdateArenaStartTimer(float t) {
 }
 
 void GameUI::SetRedBorderImgAlpha(float alpha) {
+    // Without flashing the border holds steady instead of blinking.
+    if (SettingPanel::IsReducedFlash()) alpha = alpha > 0.0f ? 0.4f : 0.0f;
     redBorderAlpha = alpha;
     SetBorder(redBorderImg, {0.95f, 0.15f, 0.1f, 0.55f * std::clamp(alpha, 0.0f, 1.0f)});
 }
@@ -553,6 +571,12 @@ void GameUI::Update() {
             if (action.isValid() && input->GetActionDown(action)) UseBooster(id);
         }
     }
+    if (input == nullptr) return;
+    if (!pause_.isValid()) pause_ = input->actions().Find("Pause");
+    const BackButtonController* back = BackButtonController::Instance;
+    const bool isUncovered = back == nullptr || back->stack().empty();
+    if ((isUncovered && input->GetActionDown(pause_)) || (pauseOnFocusLoss && input->focusLost()))
+        OpenPause();
 }
 
 void GameUI::RefreshLowHealth() {

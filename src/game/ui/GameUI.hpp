@@ -8,6 +8,8 @@
 #include "engine/core/Color.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Published.hpp"
+#include "engine/input/ActionId.hpp"
+#include "game/ui/IBack.hpp"
 
 namespace engine {
 class Button;
@@ -38,9 +40,14 @@ class TouchControls;
 // each has a lifetime, and none shows while a panel covers the HUD (what floats over
 // the race, the kill badge and the bots' name tags, goes with them). The HUD never reads
 // the back key: the back stack owns it.
-class GameUI : public engine::Component, public engine::Published<GameUI> {
+//
+// While a race is on it is the screen under the back stack: a back press with no pop-up
+// open pauses (when canBack allows), and so do the pause key and losing the window's focus.
+class GameUI : public engine::Component, public engine::Published<GameUI>, public IBack {
 public:
     bool canBack = false;
+    // Losing the window's focus pauses a race a person rides; the autopilot rides on.
+    bool pauseOnFocusLoss = true;
 
     // --- what the race reported --------------------------------------------------------
     int level = 0;
@@ -163,8 +170,12 @@ public:
     void Active();
     void Show() { Active(); }
     void Deactive();
+    void OnDisable() override;
+    void OnBack() override { OpenPause(); }
     void Close();
     void Hide() { Deactive(); }
+    // The pause button, the back key and the pause key: the pause menu, while the race
+    // can be paused and no other pop-up is up.
     void OpenPause();
 
     // --- set-up and counters -------------------------------------------------------------
@@ -229,6 +240,7 @@ public:
     void SetCoveredByScreen(bool covered) { isCoveredByScreen_ = covered; }
 
 private:
+    engine::ActionId pause_;
     void ShowBanner(const std::string& text, BannerKind kind, double lifetime);
     void RefreshBanners();
     void RefreshLowHealth();

@@ -19,7 +19,7 @@
 #include "game/profile/PrefInfo.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
-#include "game/ui/SettingPanel.hpp"
+#include "game/ui/PausePanel.hpp"
 
 namespace game {
 
@@ -64,7 +64,6 @@ void HudPainter::Start() {
     if (input_ != nullptr) {
         const engine::InputActions& a = input_->actions();
         back_ = a.Find("Back");
-        pause_ = a.Find("Pause");
         confirm_ = a.Find("MenuConfirm");
         left_ = a.Find("MenuLeft");
         right_ = a.Find("MenuRight");
@@ -72,7 +71,6 @@ void HudPainter::Start() {
         down_ = a.Find("MenuDown");
         retry_ = a.Find("Retry");
     }
-    homeLevel_ = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
 }
 
 void HudPainter::OnDestroy() {
@@ -87,58 +85,8 @@ HudPainter::Screen HudPainter::screen() const {
     if (Controller::Instance != nullptr && Controller::Instance->isHome) return Screen::Home;
     if (!GameUI::Instance->gameObject()->activeSelf()) return Screen::None;
     if (GameUI::Instance->IsResultOpen(time().unscaledTime)) return Screen::Result;
-    if (paused_) return Screen::Pause;
+    if (PausePanel::Instance != nullptr && PausePanel::Instance->isOpen()) return Screen::Pause;
     return Screen::Race;
-}
-
-void HudPainter::PauseGame() {
-    // A decided race goes to its result screen; there is nothing left to pause.
-    if (paused_ || screen() != Screen::Race || GameUI::Instance->result != GameUI::Result::None) return;
-    paused_ = true;
-    if (SoundManager::Instance != nullptr) pausedMusicVolume_ = SoundManager::Instance->ChangeVolumn(0.1f);
-    GameController::Instance->Pause(true);
-}
-
-void HudPainter::LeavePause() {
-    if (!paused_) return;
-    paused_ = false;
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->ChangeVolumn(pausedMusicVolume_);
-}
-
-void HudPainter::ResumeGame() {
-    if (!paused_) return;
-    LeavePause();
-    GameController::Instance->Resume(true);
-}
-
-void HudPainter::AddSoundSwitches(float y) {
-    SettingPanel* settings = SettingPanel::Instance;
-    if (settings == nullptr) return;
-    const bool musicOn = engine::SettingsStore::Instance->GetInt("MusicOn", 1) == 1;
-    const Screen screen = builtFor_;
-    const auto refresh = [this, screen] {
-        // New labels, same button under the cursor.
-        const int focus = focused_;
-        BuildButtons(screen);
-        focused_ = std::min(focus, static_cast<int>(buttons_.size()) - 1);
-    };
-    const float w = 360.0f;
-    const float x = (CanvasPainter::kWidth - 2 * w - 40.0f) / 2.0f;
-    const Color off{0.3f, 0.3f, 0.35f, 1};
-    buttons_.push_back({{x, y, w, 80.0f},
-                        settings->isSFXEnabled ? "SOUND ON" : "SOUND OFF",
-                        [settings, refresh] {
-                            settings->SFXToggle();
-                            refresh();
-                        },
-                        settings->isSFXEnabled ? kBlue : off});
-    buttons_.push_back({{x + w + 40.0f, y, w, 80.0f},
-                        musicOn ? "MUSIC ON" : "MUSIC OFF",
-                        [settings, refresh] {
-                            settings->MusicToggle();
-                            refresh();
-                        },
-                        musicOn ? kBlue : off});
 }
 
 Vector2 HudPainter::ToCanvas(Vector2 window) const {
@@ -165,29 +113,6 @@ void HudPainter::BuildButtons(Screen s) {
         }
     };
     switch (s) {
-    case Screen::Home:
-        row({{"PLAY",
-              [this] {
-                  if (Controller* flow = Controller::Instance) flow->PlayChallenge(homeLevel_ - 1);
-              }}},
-            760.0f);
-        AddSoundSwitches(900.0f);
-        break;
-    case Screen::Pause:
-        row({{"RESUME", [this] { ResumeGame(); }},
-             {"RETRY",
-              [this, gc] {
-                  LeavePause();
-                  gc->Retry();
-              }},
-             {"HOME",
-              [this, gc] {
-                  LeavePause();
-                  gc->Close();
-              }}},
-            600.0f);
-        AddSoundSwitches(740.0f);
-        break;
     case Screen::Result:
         if (GameUI::Instance->result == GameUI::Result::Won) {
             row({{"NEXT", [gc] { gc->NextLevel(); }},
@@ -230,71 +155,20 @@ void HudPainter::HandleButtons() {
 
 void HudPainter::Update() {
     if (input_ == nullptr) return;
-    if (pauseOnFocusLoss && input_->focusLost()) PauseGame();
-    // A result that came in while paused (a bot's win runs in real time) takes the
-    // screen; the pause lets go of the music.
-    if (paused_ && screen() == Screen::Result) LeavePause();
     const Screen s = screen();
-    GameUI::Instance->SetCoveredByScreen(s == Screen::Pause || s == Screen::Result);
+    GameUI::Instance->SetCoveredByScreen(s == Screen::Result);
     if (s != builtFor_) BuildButtons(s);
+    if (s != Screen::Result) return;
     const engine::Input& in = *input_;
-    const double now = time().unscaledTime;
-    switch (s) {
-    case Screen::Home: {
-        const int unlocked = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
-        if (in.GetActionDown(left_)) homeLevel_ = std::max(1, homeLevel_ - 1);
-        if (in.GetActionDown(right_)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
-        for (int i = 0; i < in.pointerCount(); ++i) {
-            const engine::Pointer& p = in.GetPointer(i);
-            if (!p.releasedThisFrame) continue;
-            const Vector2 at = ToCanvas(p.position);
-            if (Inside({560, 520, 120, 120}, at)) homeLevel_ = std::max(1, homeLevel_ - 1);
-            if (Inside({1240, 520, 120, 120}, at)) homeLevel_ = std::min(unlocked, homeLevel_ + 1);
-        }
-        homeLevel_ = std::clamp(homeLevel_, 1, unlocked);
-        if (in.GetActionDown(back_)) {
-            if (now < quitArmedUntil_) {
-                quitRequested = true;
-            } else {
-                quitArmedUntil_ = now + 2.0;
-            }
-        }
-        if (in.GetActionDown(confirm_)) {
-            if (Controller* flow = Controller::Instance) flow->PlayChallenge(homeLevel_ - 1);
-            return;
-        }
-        HandleButtons();
-        break;
+    if (in.GetActionDown(retry_)) {
+        GameController::Instance->Retry();
+        return;
     }
-    case Screen::Race:
-        if ((in.GetActionDown(back_) || in.GetActionDown(pause_)) && GameUI::Instance->canBack) PauseGame();
-        break;
-    case Screen::Pause:
-        if (in.GetActionDown(back_) || in.GetActionDown(pause_)) {
-            ResumeGame();
-            return;
-        }
-        if (in.GetActionDown(retry_)) {
-            LeavePause();
-            GameController::Instance->Retry();
-            return;
-        }
-        HandleButtons();
-        break;
-    case Screen::Result:
-        if (in.GetActionDown(retry_)) {
-            GameController::Instance->Retry();
-            return;
-        }
-        if (in.GetActionDown(back_)) {
-            GameController::Instance->Close();
-            return;
-        }
-        HandleButtons();
-        break;
-    case Screen::None:
-        break;
+    if (in.GetActionDown(back_)) {
+        GameController::Instance->Close();
+        return;
     }
+    HandleButtons();
 }
 
 // --- drawing -------------------------------------------------------------------------
@@ -328,6 +202,8 @@ void HudPainter::PaintButtons(CanvasPainter& p) {
     }
 }
 
+bool HudPainter::hasNotice() const { return !notices_.empty() && time().unscaledTime < noticeUntil_; }
+
 void HudPainter::ShowNotice(const std::string& text) {
     notices_.push_back(text);
     noticeUntil_ = time().unscaledTime + 10.0;
@@ -336,18 +212,10 @@ void HudPainter::ShowNotice(const std::string& text) {
 void HudPainter::Paint(CanvasPainter& p) {
     const Screen s = screen();
     switch (s) {
-    case Screen::Home:
-        PaintHome(p);
-        break;
-    case Screen::Race:
-        break;
-    case Screen::Pause:
-        PaintPause(p);
-        break;
     case Screen::Result:
         PaintResult(p);
         break;
-    case Screen::None:
+    default:
         break;
     }
     // Notices go on top of everything, clear of the buttons: the home screen's are
@@ -360,44 +228,6 @@ void HudPainter::Paint(CanvasPainter& p) {
             p.Text(*it, {960, y - 2}, Style(22, kGold, false));
         }
     }
-}
-
-void HudPainter::PaintHome(CanvasPainter& p) {
-    p.FillRect({0, 0, 1920, 1080}, {0.05f, 0.07f, 0.12f, 0.55f});
-    p.Text("GEARSTORM", {960, 240}, Style(170, kAccent));
-    p.Text("ride - fight - win", {960, 360}, Style(44, Color::White(), false));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "LEVEL %d", homeLevel_);
-    p.FillRoundedRect({700, 510, 520, 140}, 30, kPanel);
-    p.Text(buf, {960, 555}, Style(70, Color::White()));
-    const int stars = PrefInfo::StarsOf(PrefInfo::GetLevelStats(homeLevel_));
-    for (int i = 0; i < 3; ++i) PaintStar(p, {900.0f + 60.0f * static_cast<float>(i), 615}, 24, i < stars);
-    const int unlocked = std::clamp(PrefInfo::GetTotalUnlockedLevel(), 1, std::max(1, TotalLevels()));
-    p.Circle({620, 580}, 50,
-             engine::ShapeStyle::Outlined(homeLevel_ > 1 ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
-    p.Text("<", {620, 580}, Style(60, Color::White()));
-    p.Circle(
-        {1300, 580}, 50,
-        engine::ShapeStyle::Outlined(homeLevel_ < unlocked ? kBlue : Color{0.3f, 0.3f, 0.35f, 1}, kInk, 4));
-    p.Text(">", {1300, 580}, Style(60, Color::White()));
-    std::snprintf(buf, sizeof buf, "%d of %d levels open  -  coins %d", unlocked, TotalLevels(),
-                  PrefInfo::GetCoin());
-    p.Text(buf, {960, 700}, Style(34, Color::White(), false));
-    PaintButtons(p);
-    // The quit notice takes the help line's place, under the buttons.
-    if (time().unscaledTime < quitArmedUntil_) {
-        p.Text("Press Esc again to quit", {960, 1025}, Style(40, kAccent));
-    } else {
-        p.Text("Arrows / A-D choose  -  Enter plays  -  Esc twice quits", {960, 1025},
-               Style(28, {1, 1, 1, 0.7f}, false));
-    }
-}
-
-void HudPainter::PaintPause(CanvasPainter& p) {
-    p.FillRect({0, 0, 1920, 1080}, {0.02f, 0.03f, 0.06f, 0.6f});
-    p.Text("PAUSED", {960, 440}, Style(140, Color::White()));
-    PaintButtons(p);
-    p.Text("Esc resumes  -  R retries", {960, 890}, Style(30, {1, 1, 1, 0.7f}, false));
 }
 
 void HudPainter::PaintResult(CanvasPainter& p) {

@@ -20,8 +20,10 @@ namespace game {
 
 struct GameContent;
 
-// Draws the small screens around a race (home, pause, result) and turns clicks, taps,
-// keys and pad buttons on them into game actions. The race HUD is GameUI's own.
+// Draws the result screen after a race and turns clicks, taps, keys and pad buttons on
+// it into game actions, and shows notices (a damaged profile, a screenshot) on any
+// screen. The race HUD is GameUI's own; home, pause and the pop-ups are panels
+// (GameScreens).
 class HudPainter : public engine::Component {
 public:
     enum class Screen { None, Home, Race, Pause, Result };
@@ -29,23 +31,17 @@ public:
     const GameContent* content = nullptr;
     // Window points to the 1920 x 1080 canvas; the app sets it from its window.
     std::function<engine::Vector2(engine::Vector2)> toCanvas;
-    bool quitRequested = false;
-    // Losing the window's focus pauses a race a person rides; the autopilot rides on.
-    bool pauseOnFocusLoss = true;
 
     void Start() override;
     void OnDestroy() override;
     void Update() override;
 
     Screen screen() const;
-    bool isPaused() const { return paused_; }
-    void PauseGame();
-    void ResumeGame();
-    int homeLevel() const { return homeLevel_; }
 
     void Paint(engine::CanvasPainter& painter);
     // A line for the player (a damaged profile moved aside, say), shown for a while on any screen.
     void ShowNotice(const std::string& text);
+    bool hasNotice() const;
     // Where a pointer at these window points lands on the canvas.
     engine::Vector2 ToCanvas(engine::Vector2 window) const;
 
@@ -59,8 +55,6 @@ private:
 
     void BuildButtons(Screen s);
     void HandleButtons();
-    void PaintHome(engine::CanvasPainter& p);
-    void PaintPause(engine::CanvasPainter& p);
     void PaintResult(engine::CanvasPainter& p);
     void PaintButtons(engine::CanvasPainter& p);
     void PaintStar(engine::CanvasPainter& p, engine::Vector2 c, float r, bool filled);
@@ -70,18 +64,10 @@ private:
     int overlay_ = 0;
     std::vector<std::string> notices_;
     double noticeUntil_ = -1.0;
-    bool paused_ = false;
-    float pausedMusicVolume_ = 0.0f;  // the music is turned down while paused
-    int homeLevel_ = 1;
-    double quitArmedUntil_ = -1.0;
     Screen builtFor_ = Screen::None;
-    // Leaves the pause screen (the music comes back up) without resuming the race.
-    void LeavePause();
-    // The sound and music switches, with labels showing their state.
-    void AddSoundSwitches(float y);
     std::vector<Button> buttons_;
     int focused_ = 0;
-    engine::ActionId back_, pause_, confirm_, left_, right_, up_, down_, retry_;
+    engine::ActionId back_, confirm_, left_, right_, up_, down_, retry_;
     engine::Shape star_;
 };
 

@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(CommandLine::Parse({"--version"}).showVersion);
     EXPECT_TRUE(CommandLine::Parse({"--help"}).showHelp);
     EXPECT_TRUE(CommandLine::Parse({"--fullscreen"}).fullscreen);
+    EXPECT_EQ(CommandLine::Parse({"--panel", "PausePanel", "--level", "2"}).panel, "PausePanel");
     EXPECT_EQ(CommandLine::Parse({}).level, -1);
 }
 
@@ -48,6 +49,9 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--screenshot", "shot.png"}, "FRAME:PATH"},
         {{"--screenshot", "0:a.png"}, "FRAME:PATH"},
         {{"--fullscreen", "--windowed"}, "cannot both"},
+        {{"--panel", "Shop"}, "needs one of Home, "},
+        {{"--panel"}, "needs one of Home, "},
+        {{"--panel", "PausePanel"}, "give --level too"},
         {{"--record"}, "file path"},
         {{"--replay"}, "replay file"},
         {{"--replay", "a.replay", "--record", "b.replay"}, "cannot both"},

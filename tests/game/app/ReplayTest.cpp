@@ -14,6 +14,7 @@
 #include "game/app/ReplayPlayer.hpp"
 #include "game/app/ReplayRecorder.hpp"
 #include "game/riders/Autopilot.hpp"
+#include "game/ui/GameUI.hpp"
 #include "game/ui/HudPainter.hpp"
 #include "support/GameFixture.hpp"
 
@@ -65,7 +66,7 @@ Replay Header(GameFixture& fx, bool autoplay) {
 // Races `frames` frames, `drive` pressing things before some of them, and records it.
 Replay Record(bool autoplay, int64_t frames, const std::function<void(GameFixture&, int64_t)>& drive = {}) {
     GameFixture fx(Start(autoplay));
-    if (HudPainter* hud = fx.world().hud()) hud->pauseOnFocusLoss = !autoplay;
+    GameUI::Instance->pauseOnFocusLoss = !autoplay;
     ReplayRecorder recorder(fx.world(), Header(fx, autoplay));
     RaceRunner runner(fx.world(), kLevel, kSeed);
     for (int64_t f = 1; f <= frames; ++f) {
@@ -80,13 +81,13 @@ struct Playback {
     bool isMatching = false;
     int64_t second = 0;
     std::string verdict;
-    std::vector<bool> pausedAt;  // per frame, whether the pause screen was up
+    std::vector<bool> pausedAt;  // per frame, whether the race stood still
 };
 
 Playback Play(const Replay& replay) {
     GameFixture fx(Start(replay.autoplay, &replay));
     if (Autopilot* autopilot = fx.world().autopilot()) autopilot->isWatchOnly = true;
-    if (HudPainter* hud = fx.world().hud()) hud->pauseOnFocusLoss = !replay.autoplay;
+    GameUI::Instance->pauseOnFocusLoss = !replay.autoplay;
     ReplayPlayer player(fx.world(), replay);
     RaceRunner runner(fx.world(), replay.level, replay.seed);
     Playback out;
@@ -95,7 +96,7 @@ Playback Play(const Replay& replay) {
         if (player.isFinished()) break;
         runner.Frame();
         player.AfterFrame();
-        out.pausedAt.push_back(fx.world().hud()->isPaused());
+        out.pausedAt.push_back(fx.scene().time.timeScale == 0.0f);
     }
     out.isMatching = player.isMatching();
     out.second = player.differingSecond();
@@ -298,8 +299,8 @@ TEST(ReplayPlayback, KeysAFocusLossAndAClickOnResumeComeBackInTheSameFrames) {
         if (frame == 302) in.InjectKey(engine::Key::Up, false);
         if (frame == 320) in.InjectFocus(false);
         if (frame == 380) in.InjectFocus(true);
-        if (frame == 400) in.InjectPointer(3, 580.0f, 648.0f, engine::PointerPhase::Down);  // RESUME
-        if (frame == 404) in.InjectPointer(3, 582.0f, 650.0f, engine::PointerPhase::Up);
+        if (frame == 400) in.InjectPointer(3, 752.0f, 512.0f, engine::PointerPhase::Down);  // RESUME
+        if (frame == 404) in.InjectPointer(3, 754.0f, 514.0f, engine::PointerPhase::Up);
     });
     using Kind = Replay::Event::Kind;
     auto has = [&recorded](int64_t frame, Kind kind) {

@@ -25,13 +25,24 @@
 #include "game/riders/CameraFlow.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/BackButtonController.hpp"
+#include "game/ui/ControlsPanel.hpp"
 #include "game/ui/FinishEndlessPanel.hpp"
 #include "game/ui/GameUI.hpp"
+#include "game/ui/Home.hpp"
 #include "game/ui/LevelSelectPanel.hpp"
 #include "game/ui/LoadingPanel.hpp"
+#include "game/ui/MenuController.hpp"
 #include "game/ui/MessagePanel.hpp"
+#include "game/ui/OptionPanel.hpp"
+#include "game/ui/PanelManager.hpp"
+#include "game/ui/PausePanel.hpp"
+#include "game/ui/QuitPanel.hpp"
 #include "game/ui/RatePanel.hpp"
+#include "game/ui/SelectCountryPanel.hpp"
 #include "game/ui/SettingPanel.hpp"
+#include "game/ui/UIChangeName.hpp"
+#include "game/ui/UINoInternetPanel.hpp"
+#include "game/ui/UISelectAvatar.hpp"
 #include "game/ui/WarmUpPanel.hpp"
 #include "platform/Vibration.hpp"
 #include "support/GameFixture.hpp"
@@ -95,6 +106,17 @@ const std::vector<PublishedClass>& Everything() {
         Managed<LevelSelectPanel>("LevelSelectPanel"),
         Managed<MessagePanel>("MessagePanel"),
         Managed<SettingPanel>("SettingPanel"),
+        Managed<PanelManager>("PanelManager"),
+        Managed<MenuController>("MenuController"),
+        Managed<Home>("Home"),
+        Managed<PausePanel>("PausePanel"),
+        Managed<OptionPanel>("OptionPanel"),
+        Managed<ControlsPanel>("ControlsPanel"),
+        Managed<UIChangeName>("UIChangeName"),
+        Managed<QuitPanel>("QuitPanel"),
+        Managed<UINoInternetPanel>("UINoInternetPanel"),
+        Managed<SelectCountryPanel>("SelectCountryPanel"),
+        Managed<UISelectAvatar>("UISelectAvatar"),
     };
     return all;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -298,11 +299,25 @@ TEST_F(EffectTest, WhatABlastOrAFlashDoesToTheCameraAndTheDevice) {
     }
 }
 
-TEST_F(EffectTest, AReducedShakeStillShakesButLess) {
-    fx.store().SetInt("ReducedShake", 1);
-    effects().PlayAt(EffectManager::kExplosion, CameraPosition());
-    EXPECT_FLOAT_EQ(camera().shakePower, 0.1f * CameraFlow::kReducedShakeScale);
-    EXPECT_FLOAT_EQ(camera().shakeTimer, 0.1f) << "as long as ever";
+// What the player sees: the camera, the rig's child, leaves its rest only for a shake.
+TEST_F(EffectTest, NoScreenShakeKeepsTheViewStillThroughABlast) {
+    for (const bool isReduced : {false, true}) {
+        SCOPED_TRACE(isReduced ? "no screen shake" : "shake on");
+        fx.store().SetInt("ReducedShake", isReduced ? 1 : 0);
+        camera().shakeTimer = -1.0f;
+        fx.Step(60);  // settled after the last case
+        effects().PlayAt(EffectManager::kExplosion, CameraPosition());
+        float moved = 0.0f;
+        for (int i = 0; i < 6; ++i) {
+            fx.Step(1);
+            moved = std::max(moved, camera().camTransform->localPosition().Magnitude());
+        }
+        if (isReduced) {
+            EXPECT_LT(moved, 1e-4f);
+        } else {
+            EXPECT_GT(moved, 0.01f);
+        }
+    }
 }
 
 TEST_F(EffectTest, AFireFlashFacesItsDirectionAndTheOthersRefuseOne) {

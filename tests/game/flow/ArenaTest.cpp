@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/render/Drawable.hpp"
@@ -22,6 +23,7 @@
 #include "game/riders/CameraFlow.hpp"
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
+#include "game/ui/MessagePanel.hpp"
 #include "support/GameFixture.hpp"
 
 using namespace game;
@@ -497,7 +499,21 @@ TEST_F(ArenaTest, ABotFinishingFirstLosesTheLevelAfterItsSequence) {
     EXPECT_TRUE(player().isFinished);
     EXPECT_TRUE(fx.HasEvent("Bot_Arrived_001"));
     EXPECT_FALSE(GameController::Instance->isLevelDone);
-    ASSERT_TRUE(fx.StepUntil([] { return GameController::Instance->isLevelDone; }, 60 * 6));
+    // The race ends with a notice that waits for the player's OK; the back key does not
+    // skip it.
+    ASSERT_TRUE(fx.StepUntil([] { return MessagePanel::Instance->isOpen(); }, 60 * 6));
+    EXPECT_EQ(MessagePanel::Instance->title(), "You lost");
+    engine::Input& input = fx.world().input();
+    input.InjectKey(engine::Key::Escape, true);
+    fx.Step(1);
+    input.InjectKey(engine::Key::Escape, false);
+    fx.StepSeconds(2.0);
+    EXPECT_TRUE(MessagePanel::Instance->isOpen());
+    EXPECT_FALSE(GameController::Instance->isLevelDone);
+    input.InjectKey(engine::Key::Enter, true);
+    fx.Step(1);
+    input.InjectKey(engine::Key::Enter, false);
+    ASSERT_TRUE(fx.StepUntil([] { return GameController::Instance->isLevelDone; }, 60));
     EXPECT_EQ(GameUI::Instance->result, GameUI::Result::Lost);
     EXPECT_EQ(PrefInfo::GetLevelStats(1), "01");
 }

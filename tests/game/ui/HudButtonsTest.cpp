@@ -5,6 +5,7 @@
 #include "engine/ui/Label.hpp"
 #include "game/profile/BoosterManager.hpp"
 #include "game/ui/HudPainter.hpp"
+#include "game/ui/PausePanel.hpp"
 #include "game/ui/TouchControls.hpp"
 
 namespace {
@@ -16,8 +17,10 @@ using hud_testing::HudFixture;
 TEST(HudButtons, ThePauseButtonPausesTheRace) {
     HudFixture h;
     h.Start(2);
+    ASSERT_TRUE(h.fx.StepUntil([] { return game::GameUI::Instance->canBack; }, 60 * 5));
     h.Tap(h.Center(h.hud().pauseButton));
-    EXPECT_TRUE(h.fx.world().hud()->isPaused());
+    EXPECT_TRUE(game::PausePanel::Instance->isOpen());
+    EXPECT_EQ(h.fx.scene().time.timeScale, 0.0f);
     EXPECT_EQ(h.fx.world().hud()->screen(), game::HudPainter::Screen::Pause);
 }
 

@@ -18,6 +18,7 @@
 #include "game/riders/PlayerController.hpp"
 #include "game/ui/GameUI.hpp"
 #include "game/ui/HudPainter.hpp"
+#include "game/ui/MessagePanel.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -139,7 +140,18 @@ TEST_F(HudTest, AnEndingsBannerIsSeenAndThenNothingShowsThroughTheResultPanel) {
         fx.Step(3);
         c.end(*this, m);
         ASSERT_TRUE(fx.StepUntil([&] { return Shows(CanvasTexts(fx), c.banner); }, 60 * 3));
-        ASSERT_TRUE(fx.StepUntil([&] { return hud().screen() == HudPainter::Screen::Result; }, 60 * 8));
+        // A bot's win waits for the OK of its notice.
+        engine::Input& input = fx.world().input();
+        const auto confirmNotice = [&] {
+            if (!MessagePanel::Instance->isOpen()) return false;
+            EXPECT_FALSE(Shows(CanvasTexts(fx), c.banner)) << "the banner shows through the notice";
+            input.InjectKey(engine::Key::Enter, true);
+            fx.Step(1);
+            input.InjectKey(engine::Key::Enter, false);
+            return false;
+        };
+        ASSERT_TRUE(fx.StepUntil(
+            [&] { return confirmNotice() || hud().screen() == HudPainter::Screen::Result; }, 60 * 8));
         for (int i = 0; i < 60 * 3; i += 10) {
             const std::vector<Painted> texts = CanvasTexts(fx);
             ASSERT_TRUE(Shows(texts, c.title));
@@ -199,31 +211,4 @@ TEST_F(HudTest, NameTagsStayUnderTheHudClearOfEachOtherAndGoWithTheirBot) {
     fx.Step(2);
     EXPECT_FALSE(Shows(CanvasTexts(fx), gone));
     EXPECT_TRUE(Shows(CanvasTexts(fx), m.bots[1]->info.name));
-}
-
-TEST(HomeScreen, TheQuitNoticeLeavesTheButtonsClear) {
-    GameFixture fx;
-    ASSERT_TRUE(fx.StepUntil([] { return Controller::Instance->isHome; }, 60 * 5));
-    fx.Step(5);
-    engine::Input& input = fx.world().input();
-    input.InjectKey(engine::Key::Escape, true);
-    fx.Step(1);
-    input.InjectKey(engine::Key::Escape, false);
-    fx.Step(1);
-    const std::vector<Painted> texts = CanvasTexts(fx);
-    const Painted* notice = nullptr;
-    for (const Painted& t : texts) {
-        if (t.text == "Press Esc again to quit") notice = &t;
-    }
-    ASSERT_NE(notice, nullptr);
-    int buttons = 0;
-    for (const Painted& t : texts) {
-        if (t.text != "PLAY" && t.text.find(" ON") == std::string::npos &&
-            t.text.find(" OFF") == std::string::npos)
-            continue;
-        ++buttons;
-        // A button is 96 units tall around its label.
-        EXPECT_GT(std::fabs(t.at.y - notice->at.y), 48.0f + notice->size / 2.0f) << t.text;
-    }
-    EXPECT_EQ(buttons, 3);
 }

@@ -8,7 +8,8 @@
 #include "game/flow/Controller.hpp"
 #include "game/flow/GameController.hpp"
 #include "game/riders/PlayerController.hpp"
-#include "game/ui/HudPainter.hpp"
+#include "game/ui/GameUI.hpp"
+#include "game/ui/PausePanel.hpp"
 #include "game/ui/SettingPanel.hpp"
 #include "support/GameFixture.hpp"
 
@@ -75,13 +76,12 @@ TEST_F(SoundSwitchesTest, MusicSwitchedBackOnAtHomePlaysTheHomeTheme) {
 }
 
 TEST_F(SoundSwitchesTest, PausingTurnsTheMusicDownAndLeavingPutsItBack) {
-    HudPainter& hud = *fx.world().hud();
     const float racing = sound().musicPlayer->volume();
-    ASSERT_EQ(hud.screen(), HudPainter::Screen::Race);
-    hud.PauseGame();
-    ASSERT_TRUE(hud.isPaused());
+    fx.StepUntil([] { return GameUI::Instance->canBack; }, 60 * 5);
+    GameUI::Instance->OpenPause();
+    ASSERT_TRUE(PausePanel::Instance->isOpen());
     EXPECT_FLOAT_EQ(sound().musicPlayer->volume(), 0.1f);
-    hud.ResumeGame();
+    PausePanel::Instance->Resume();
     EXPECT_FLOAT_EQ(sound().musicPlayer->volume(), racing);
 }
 

@@ -12,6 +12,7 @@
 #include "game/profile/Equipment.hpp"
 #include "game/profile/EquipmentData.hpp"
 #include "game/riders/PlayerController.hpp"
+#include "game/ui/Home.hpp"
 #include "game/ui/StickManView.hpp"
 #include "support/GameFixture.hpp"
 
@@ -31,6 +32,8 @@ struct Figure {
 
     Figure() {
         EXPECT_TRUE(fx.StepUntil([] { return game::Controller::Instance->isHome; }, 60 * 5));
+        // The home screen's own canvas is put away: the figure's is all the UI draws.
+        game::Home::Instance->Deactive();
         engine::UIFactory f(fx.scene());
         engine::Canvas* canvas = f.MakeCanvas("Figure", 40);
         engine::GameObject* go = fx.scene().CreateObject("StickMan", canvas->gameObject());
@@ -46,7 +49,6 @@ struct Figure {
         fx.world().ui().Paint(list);
         *isInside = true;
         for (const engine::Vertex& v : list.mesh().vertices) {
-            // At home the HUD is hidden: the figure's canvas is all the UI draws.
             if (v.x < box.x - 1 || v.x > box.x + box.w + 1 || v.y < box.y - 1 || v.y > box.y + box.h + 1)
                 *isInside = false;
         }

@@ -6,6 +6,7 @@
 #include "HudFixture.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "game/ui/HudPainter.hpp"
+#include "game/ui/PausePanel.hpp"
 #include "game/ui/TouchControls.hpp"
 
 namespace {
@@ -158,11 +159,12 @@ TEST(TouchControls, ACoveringScreenTakesThemAwayAndLetsGo) {
     h.Press(1, jump);
     h.fx.Step(2);
     ASSERT_TRUE(h.input().GetAction("Jump"));
-    h.fx.world().hud()->PauseGame();
+    ASSERT_TRUE(h.fx.StepUntil([] { return game::GameUI::Instance->canBack; }, 60 * 5));
+    h.hud().OpenPause();
     h.fx.Step(2);
     EXPECT_FALSE(h.hud().touchControls->isShown());
     EXPECT_FALSE(h.input().GetAction("Jump"));
-    h.fx.world().hud()->ResumeGame();
-    h.fx.Step(2);
+    game::PausePanel::Instance->Resume();
+    h.fx.StepSeconds(0.3);
     EXPECT_TRUE(h.hud().touchControls->isShown());
 }
