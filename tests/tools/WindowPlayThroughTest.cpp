@@ -171,9 +171,9 @@ TEST_F(WindowPlayThrough, WithTheMouseAlone) {
         const bool ok = WaitFor(won, 300.0, 1, [&] {
             if (Clock::now() < nextJump) return;
             MouseTo(1530, 930);
-            Sleep(0.08);
+            Sleep(0.25);
             MouseTo(1750, 900);
-            nextJump = Clock::now() + std::chrono::milliseconds(450);
+            nextJump = Clock::now() + std::chrono::milliseconds(600);
         });
         X({"xdotool", "mouseup", "1"});
         return ok;
