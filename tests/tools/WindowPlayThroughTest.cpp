@@ -163,20 +163,21 @@ TEST_F(WindowPlayThrough, WithTheKeyboardAlone) {
 
 TEST_F(WindowPlayThrough, WithTheMouseAlone) {
     ASSERT_TRUE(WaitFor("level 0 starts", 30.0)) << "a first launch rides the tutorial";
-    // Held on the on-screen BOOST button, slid to JUMP and back.
+    // Pressed on the on-screen BOOST button, slid to JUMP and let go, over and over: a
+    // fresh press each time, so one made while the loading screen still covered the race
+    // is not the only one.
     const auto ride = [&](const std::string& won) {
-        MouseTo(1750, 900);
-        X({"xdotool", "mousedown", "1"});
-        auto nextJump = Clock::now();
-        const bool ok = WaitFor(won, 300.0, 1, [&] {
-            if (Clock::now() < nextJump) return;
+        auto next = Clock::now();
+        return WaitFor(won, 300.0, 1, [&] {
+            if (Clock::now() < next) return;
+            MouseTo(1750, 900);
+            X({"xdotool", "mousedown", "1"});
+            Sleep(0.3);
             MouseTo(1530, 930);
             Sleep(0.25);
-            MouseTo(1750, 900);
-            nextJump = Clock::now() + std::chrono::milliseconds(600);
+            X({"xdotool", "mouseup", "1"});
+            next = Clock::now() + std::chrono::milliseconds(100);
         });
-        X({"xdotool", "mouseup", "1"});
-        return ok;
     };
     ASSERT_TRUE(ride("level 0 won")) << ReadAll(log);
     ASSERT_TRUE(WaitFor("the home screen is up", 15.0)) << ReadAll(log);
