@@ -48,6 +48,19 @@ AudioClip EffectRecipe(const SoundBankDef::NamedSound& s, int sampleRate,
     return AudioClip(s.name, sampleRate, channels, std::move(measure), std::move(render));
 }
 
+// Every clip is independent and rendering is deterministic, so the work is spread
+// over threads. Each clip makes its own samples under its own lock.
+void MakeSamples(std::span<const AudioClip* const> work, std::size_t threads) {
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < work.size(); i = next++) (void)work[i]->sharedSamples();
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& t : helpers) t.join();
+}
+
 AudioClip ThemeRecipe(const SoundBankDef::NamedMusic& m, int sampleRate) {
     auto render = [name = m.name, music = m.music, sampleRate] {
         const ClipSynth synth(sampleRate);
@@ -65,10 +78,11 @@ SoundBank::SoundBank(SoundBank&&) noexcept = default;
 SoundBank& SoundBank::operator=(SoundBank&&) noexcept = default;
 
 Result<SoundBank> SoundBank::Load(const std::filesystem::path& path, int sampleRate,
-                                  const std::filesystem::path& speechDir, Music music) {
+                                  const std::filesystem::path& speechDir, Music music,
+                                  std::span<const std::string_view> startup) {
     Result<SoundBankDef> def = LoadJsonFile<SoundBankDef>(path, SoundBankReader::Read);
     if (!def) return def.error();
-    return Build(def.value(), sampleRate, speechDir, music);
+    return Build(def.value(), sampleRate, speechDir, music, startup);
 }
 
 Result<SoundBank> SoundBank::Parse(std::string_view text, const std::string& fileName, int sampleRate) {
@@ -78,7 +92,7 @@ Result<SoundBank> SoundBank::Parse(std::string_view text, const std::string& fil
 }
 
 SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate, const std::filesystem::path& speechDir,
-                           Music music) {
+                           Music music, std::span<const std::string_view> startup) {
     SoundBank bank;
     bank.music_ = music;
     bank.clips_.reserve(def.sounds.size() + def.music.size());
@@ -94,26 +108,24 @@ SoundBank SoundBank::Build(const SoundBankDef& def, int sampleRate, const std::f
     }
     for (const SoundBankDef::NamedGroup& g : def.groups) bank.groupNames_[g.name] = g.clips;
 
+    if (music == Music::InBackground && !startup.empty()) {
+        for (std::size_t i = 0; i < bank.clips_.size(); ++i) {
+            const Entry& e = bank.clips_[i];
+            if (!e.isMusic && std::find(startup.begin(), startup.end(), e.clip->name()) == startup.end())
+                bank.waiting_.push_back(i);
+        }
+    }
     if (music != Music::OnDemand) {
-        // Every clip is independent and rendering is deterministic, so the work is
-        // spread over threads, the longest jobs (the themes) first. Each clip makes
-        // its own samples under its own lock.
+        // The longest jobs (the themes) first.
         std::vector<const AudioClip*> work;
         for (const Entry& e : bank.clips_) {
             if (e.isMusic && music == Music::Now) work.push_back(e.clip.get());
         }
-        for (const Entry& e : bank.clips_) {
-            if (!e.isMusic) work.push_back(e.clip.get());
+        for (std::size_t i = 0; i < bank.clips_.size(); ++i) {
+            const Entry& e = bank.clips_[i];
+            if (!e.isMusic && !bank.IsWaiting(i)) work.push_back(e.clip.get());
         }
-        std::atomic<std::size_t> next{0};
-        const auto worker = [&] {
-            for (std::size_t i = next++; i < work.size(); i = next++) (void)work[i]->sharedSamples();
-        };
-        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
-        std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
-        worker();
-        for (std::thread& t : helpers) t.join();
+        MakeSamples(work, std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6));
         ReturnFreeMemory();
     }
     bank.ResolveGroups();
@@ -150,6 +162,34 @@ void SoundBank::Want(std::string_view name) {
                         })});
 }
 
+bool SoundBank::IsWaiting(std::size_t entry) const {
+    return std::find(waiting_.begin(), waiting_.end(), entry) != waiting_.end();
+}
+
+void SoundBank::WantEffects() {
+    if (music_ != Music::InBackground || waiting_.empty() || effectsJob_.valid()) return;
+    std::vector<AudioClip> work;
+    work.reserve(waiting_.size());
+    for (const std::size_t i : waiting_) work.push_back(*clips_[i].clip);
+    // Made while the game goes on drawing: leave it a core.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
+    effectsJob_ = std::async(std::launch::async, [work = std::move(work), threads] {
+        std::vector<const AudioClip*> clips;
+        clips.reserve(work.size());
+        for (const AudioClip& clip : work) clips.push_back(&clip);
+        MakeSamples(clips, threads);
+        ReturnFreeMemory();
+    });
+}
+
+void SoundBank::AdoptEffects(AudioDevice* device) {
+    effectsJob_.get();
+    if (device != nullptr) {
+        for (const std::size_t i : waiting_) device->Prepare(*clips_[i].clip);
+    }
+    waiting_.clear();
+}
+
 void SoundBank::Adopt(Pending& pending, AudioDevice* device) {
     pending.job.get();
     Entry& e = clips_[pending.entry];
@@ -173,6 +213,10 @@ void SoundBank::ResolveGroups() {
 
 bool SoundBank::Poll(AudioDevice* device) {
     bool isAnyIn = false;
+    if (effectsJob_.valid() && effectsJob_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        AdoptEffects(device);
+        isAnyIn = true;
+    }
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -187,6 +231,7 @@ bool SoundBank::Poll(AudioDevice* device) {
 }
 
 void SoundBank::WaitForMusic(AudioDevice* device) {
+    if (effectsJob_.valid()) AdoptEffects(device);
     if (pending_.empty()) return;
     for (Pending& p : pending_) Adopt(p, device);
     pending_.clear();
@@ -226,8 +271,9 @@ std::vector<std::string_view> SoundBank::GroupNames() const {
 }
 
 void SoundBank::Prepare(AudioDevice& device) const {
-    for (const Entry& e : clips_) {
-        if (e.isIn) device.Prepare(*e.clip);
+    // Effects still waiting are handed over by Poll once they are made.
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        if (clips_[i].isIn && !IsWaiting(i)) device.Prepare(*clips_[i].clip);
     }
 }
 

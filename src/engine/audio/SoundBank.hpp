@@ -28,7 +28,11 @@ namespace engine {
 //   theme on a worker thread when it is first wanted (Want), taken in by Poll on
 //   the main thread. Only the theme wanted last is kept: the six together would
 //   outweigh everything else the game holds. Until a theme is in, Get gives nothing
-//   for it.
+//   for it. Given the names of the effects wanted from the start (`startup`), only
+//   those are made while the bank is built, and the rest on worker threads once
+//   WantEffects is called (a game's menus play a handful of sounds, its races the
+//   rest). Get hands those out at once: one played before it is made is made there
+//   and then.
 // - OnDemand (no speakers: headless runs, --mute): nothing while the bank is built;
 //   a clip is made the first time its samples are read, which a device that only
 //   keeps time never does. Lengths are known without making anything, except for
@@ -50,24 +54,31 @@ public:
     [[nodiscard]] static Result<SoundBank> Load(const std::filesystem::path& path,
                                                 int sampleRate = AudioDevice::kSampleRate,
                                                 const std::filesystem::path& speechDir = {},
-                                                Music music = Music::Now);
+                                                Music music = Music::Now,
+                                                std::span<const std::string_view> startup = {});
     [[nodiscard]] static Result<SoundBank> Parse(std::string_view text, const std::string& fileName,
                                                  int sampleRate = AudioDevice::kSampleRate);
     // Makes the clips as `music` says, spreading the work over a few threads.
     [[nodiscard]] static SoundBank Build(const SoundBankDef& def, int sampleRate = AudioDevice::kSampleRate,
                                          const std::filesystem::path& speechDir = {},
-                                         Music music = Music::Now);
+                                         Music music = Music::Now,
+                                         std::span<const std::string_view> startup = {});
 
     // InBackground: starts making the theme `name` unless it is in or on its way,
     // and lets go of every other theme that is in (what still plays keeps sounding).
     // Elsewhere, and for names that are not themes, nothing happens.
     void Want(std::string_view name);
-    // Takes in the themes finished since the last call, handing them to `device`
-    // when given; true when any came in.
+    // InBackground: starts making the effects left out of the start-up group, unless
+    // they are made or on their way. Elsewhere nothing happens.
+    void WantEffects();
+    // Takes in the themes and effects finished since the last call, handing them to
+    // `device` when given; true when any came in.
     bool Poll(AudioDevice* device = nullptr);
-    // Blocks until every theme on its way is in.
+    // Blocks until every theme and effect on its way is in.
     void WaitForMusic(AudioDevice* device = nullptr);
-    [[nodiscard]] bool isComplete() const { return pending_.empty(); }
+    [[nodiscard]] bool isComplete() const { return pending_.empty() && !effectsJob_.valid(); }
+    // Effects that wait for WantEffects (none once it has been called and polled).
+    [[nodiscard]] std::size_t waitingEffectCount() const { return waiting_.size(); }
     // Changes whenever clips come in or are let go, so holders of looked-up clips
     // know to look again.
     [[nodiscard]] int generation() const { return generation_; }
@@ -107,12 +118,16 @@ private:
     std::map<std::string, std::vector<const AudioClip*>, std::less<>> groups_;
     std::map<std::string, std::vector<std::string>, std::less<>> groupNames_;
     std::vector<Pending> pending_;
+    std::vector<std::size_t> waiting_;  // effects made once wanted, by entry
+    std::future<void> effectsJob_;
     std::shared_ptr<std::atomic<int>> spoken_;
     std::size_t wanted_ = static_cast<std::size_t>(-1);
     Music music_ = Music::Now;
     int generation_ = 0;
 
     void Adopt(Pending& pending, AudioDevice* device);
+    void AdoptEffects(AudioDevice* device);
+    [[nodiscard]] bool IsWaiting(std::size_t entry) const;
     void ResolveGroups();
 };
 

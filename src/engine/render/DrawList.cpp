@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Sprite.hpp"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ void DrawList::Clear() {
     space_ = RenderSpace::World;
     hasClip_ = false;
     clip_ = {};
+    hasView_ = false;
     runVertexStart_ = 0;
     runIndexStart_ = 0;
     textCount_ = 0;
@@ -74,30 +76,51 @@ void DrawList::SetClip(const RectF* rect) {
 }
 
 void DrawList::AddMesh(const Mesh& mesh, const Affine2& m, Color tint) {
-    // The hottest loop of a frame: grow once, then write through plain pointers.
-    const int base = mesh_.NextIndex();
-    const size_t vertexStart = mesh_.vertices.size();
-    const size_t indexStart = mesh_.indices.size();
-    const size_t vertexCount = mesh.vertices.size();
-    const size_t indexCount = mesh.indices.size();
-    mesh_.vertices.resize(vertexStart + vertexCount);
-    mesh_.indices.resize(indexStart + indexCount);
-    const Vertex* in = mesh.vertices.data();
-    Vertex* out = mesh_.vertices.data() + vertexStart;
+    AddMeshPart(mesh, 0, static_cast<int>(mesh.vertices.size()), 0, static_cast<int>(mesh.indices.size()), m,
+                tint.ToRGBA8());
+}
+
+void DrawList::AddSprite(const Sprite& sprite, const Affine2& m, Color tint) {
+    const std::span<const Sprite::Piece> pieces = sprite.pieces();
+    if (!hasView_ || pieces.empty()) {
+        AddMesh(sprite.mesh(), m, tint);
+        return;
+    }
     const uint32_t tint8 = tint.ToRGBA8();
+    for (const Sprite::Piece& p : pieces) {
+        if (!p.bounds.Transformed(m).Intersects(view_)) continue;
+        AddMeshPart(sprite.mesh(), p.vertexStart, p.vertexCount, p.indexStart, p.indexCount, m, tint8);
+    }
+}
+
+void DrawList::SetView(const Bounds2* box) {
+    hasView_ = box != nullptr;
+    if (hasView_) view_ = *box;
+}
+
+void DrawList::AddMeshPart(const Mesh& mesh, int vertexStart, int vertexCount, int indexStart, int indexCount,
+                           const Affine2& m, uint32_t tint8) {
+    // The hottest loop of a frame: grow once, then write through plain pointers.
+    const int base = mesh_.NextIndex() - vertexStart;
+    const size_t outVertex = mesh_.vertices.size();
+    const size_t outIndex = mesh_.indices.size();
+    mesh_.vertices.resize(outVertex + static_cast<size_t>(vertexCount));
+    mesh_.indices.resize(outIndex + static_cast<size_t>(indexCount));
+    const Vertex* in = mesh.vertices.data() + vertexStart;
+    Vertex* out = mesh_.vertices.data() + outVertex;
     if (tint8 == 0xFFFFFFFFu) {
-        for (size_t i = 0; i < vertexCount; ++i) {
+        for (int i = 0; i < vertexCount; ++i) {
             out[i] = {m.a * in[i].x + m.c * in[i].y + m.tx, m.b * in[i].x + m.d * in[i].y + m.ty, in[i].rgba};
         }
     } else {
-        for (size_t i = 0; i < vertexCount; ++i) {
+        for (int i = 0; i < vertexCount; ++i) {
             out[i] = {m.a * in[i].x + m.c * in[i].y + m.tx, m.b * in[i].x + m.d * in[i].y + m.ty,
                       Tint(in[i].rgba, tint8)};
         }
     }
-    const int* src = mesh.indices.data();
-    int* dst = mesh_.indices.data() + indexStart;
-    for (size_t i = 0; i < indexCount; ++i) dst[i] = base + src[i];
+    const int* src = mesh.indices.data() + indexStart;
+    int* dst = mesh_.indices.data() + outIndex;
+    for (int i = 0; i < indexCount; ++i) dst[i] = base + src[i];
 }
 
 void DrawList::AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Affine2.hpp"
 #include "engine/core/Color.hpp"
+#include "engine/render/Bounds2.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RectF.hpp"
 #include "engine/render/RenderSpace.hpp"
@@ -19,6 +20,7 @@ namespace engine {
 
 class Camera;
 class Renderer;
+class Sprite;
 
 // One frame's drawing, in paint order: a single reused vertex and index buffer cut into
 // as few triangle runs as possible, with text items and space changes in between. The
@@ -66,6 +68,11 @@ public:
 
     // A prebuilt mesh (a sprite's) through `m`, colours multiplied by `tint`.
     void AddMesh(const Mesh& mesh, const Affine2& m, Color tint = Color::White());
+    // A sprite's mesh; of a sprite cut into pieces, only the pieces inside the view box.
+    void AddSprite(const Sprite& sprite, const Affine2& m, Color tint = Color::White());
+    // The box (units of the current space) outside which whole pieces of sprites may be
+    // left out; nullptr draws every piece. Cleared by Clear.
+    void SetView(const Bounds2* box);
     void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     // Corners in order around the quad.
     void AddQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color);
@@ -93,6 +100,8 @@ public:
 
 private:
     void CloseRun();
+    void AddMeshPart(const Mesh& mesh, int vertexStart, int vertexCount, int indexStart, int indexCount,
+                     const Affine2& m, uint32_t tint8);
 
     Mesh mesh_;
     Tessellator tessellator_;
@@ -102,6 +111,8 @@ private:
     RenderSpace space_ = RenderSpace::World;
     bool hasClip_ = false;
     RectF clip_;
+    bool hasView_ = false;
+    Bounds2 view_;
     int runVertexStart_ = 0;
     int runIndexStart_ = 0;
     int textCount_ = 0;

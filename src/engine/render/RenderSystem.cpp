@@ -183,9 +183,11 @@ void RenderSystem::BuildFrame(Renderer* measurer) {
             drawn_.push_back(d);
             drawnPoses_.push_back(pose);
         }
+        list_.SetView(&view);
         for (size_t i = 0; i < drawn_.size(); ++i) {
             if (drawn_[i] != nullptr) drawn_[i]->Draw(list_, drawnPoses_[i]);
         }
+        list_.SetView(nullptr);
         stats_.drawn = static_cast<int>(drawn_.size());
     }
 

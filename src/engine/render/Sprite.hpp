@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/render/Bounds2.hpp"
@@ -17,6 +18,19 @@ namespace engine {
 // One thread at a time may ask (the one that draws, once the art is handed to it).
 class Sprite {
 public:
+    // A stretch of the mesh's triangles, in paint order, with the box around them. A long
+    // sprite (a round's ground) is cut into pieces, so that a frame copies only the pieces
+    // in view: leaving out triangles that are wholly out of view changes no pixel.
+    struct Piece {
+        int vertexStart = 0;
+        int vertexCount = 0;
+        int indexStart = 0;
+        int indexCount = 0;
+        Bounds2 bounds;
+    };
+    // Sprites of fewer triangles than two pieces' worth stay whole.
+    static constexpr int kPieceTriangles = 128;
+
     Sprite() = default;
 
     const std::vector<Shape>& shapes() const { return shapes_; }
@@ -28,6 +42,11 @@ public:
     const Bounds2& bounds() const {
         Tessellate();
         return bounds_;
+    }
+    // Empty for a sprite drawn whole.
+    std::span<const Piece> pieces() const {
+        Tessellate();
+        return pieces_;
     }
     int triangleCount() const { return mesh().triangleCount(); }
     bool isEmpty() const { return mesh().isEmpty(); }
@@ -42,6 +61,9 @@ private:
     mutable bool isTessellated_ = true;
     mutable Mesh mesh_;
     mutable Bounds2 bounds_;
+    mutable std::vector<Piece> pieces_;
+
+    void CutIntoPieces() const;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteBuilder.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 SpriteBuilder& SpriteBuilder::PixelSize(float units) {
@@ -106,6 +108,33 @@ void Sprite::Tessellate() const {
     for (const Vertex& v : mesh_.vertices) bounds_.Encapsulate({v.x, v.y});
     mesh_.vertices.shrink_to_fit();
     mesh_.indices.shrink_to_fit();
+    CutIntoPieces();
+}
+
+void Sprite::CutIntoPieces() const {
+    pieces_.clear();
+    const int triangles = mesh_.triangleCount();
+    if (triangles < 2 * kPieceTriangles) return;
+    pieces_.reserve(static_cast<size_t>((triangles + kPieceTriangles - 1) / kPieceTriangles));
+    const int indexCount = static_cast<int>(mesh_.indices.size());
+    for (int start = 0; start < indexCount; start += 3 * kPieceTriangles) {
+        const int end = std::min(indexCount, start + 3 * kPieceTriangles);
+        int lo = mesh_.indices[static_cast<size_t>(start)];
+        int hi = lo;
+        Piece piece;
+        for (int i = start; i < end; ++i) {
+            const int v = mesh_.indices[static_cast<size_t>(i)];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            const Vertex& corner = mesh_.vertices[static_cast<size_t>(v)];
+            piece.bounds.Encapsulate({corner.x, corner.y});
+        }
+        piece.vertexStart = lo;
+        piece.vertexCount = hi - lo + 1;
+        piece.indexStart = start;
+        piece.indexCount = end - start;
+        pieces_.push_back(piece);
+    }
 }
 
 }  // namespace engine

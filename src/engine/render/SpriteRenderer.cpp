@@ -12,7 +12,7 @@ Affine2 SpriteRenderer::Placement(const Affine2& world) const {
 
 void SpriteRenderer::Draw(DrawList& list, const Affine2& world) {
     if (sprite == nullptr || color.a <= 0.0f) return;
-    list.AddMesh(sprite->mesh(), Placement(world), color);
+    list.AddSprite(*sprite, Placement(world), color);
 }
 
 bool SpriteRenderer::GetWorldBounds(const Affine2& world, Bounds2& out) const {

@@ -7,6 +7,7 @@
 #include "engine/content/JsonLoad.hpp"
 #include "engine/render/ParticlePreset.hpp"
 #include "game/app/SkinCatalogue.hpp"
+#include "game/audio/SFX.hpp"
 
 namespace game {
 
@@ -238,7 +239,8 @@ engine::Result<GameContent> ContentLoader::LoadAll(const std::string& contentDir
     done(0.45f);
 
     auto sounds = engine::SoundBank::Load(std::filesystem::path(contentDir) / "sounds.json",
-                                          engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir), music);
+                                          engine::AudioDevice::kSampleRate, SpeechDirFor(contentDir), music,
+                                          StartupSfxNames());
     if (!sounds) return sounds.error();
     content.sounds = std::make_unique<engine::SoundBank>(std::move(sounds).value());
     done(1.0f);

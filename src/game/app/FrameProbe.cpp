@@ -46,6 +46,8 @@ void FrameProbe::AfterPresent(const char* what) {
     std::fprintf(out_, "present %.6f %s %s\n", now, isPendingFlat_ ? "flat" : "content", what);
     std::fflush(out_);
     hasSeenContent_ = !isPendingFlat_;
+    // Its work is done: a probed launch must not hold a whole frame more than a player's.
+    if (hasSeenContent_) std::vector<uint32_t>().swap(pixels_);
 }
 
 }  // namespace game

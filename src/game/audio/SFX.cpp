@@ -20,4 +20,11 @@ const char* SfxName(SFX name) {
     return i >= 0 && i < kSfxCount ? names[static_cast<std::size_t>(i)] : "";
 }
 
+std::span<const std::string_view> StartupSfxNames() {
+    static constexpr std::array<std::string_view, 10> names = {
+        "clickSFX", "openGame", "popUpOpen", "popUpClose",  "backhome",
+        "purchase", "upgrade",  "equip",     "unlockchest", "raceStart"};
+    return names;
+}
+
 }  // namespace game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 namespace game {
 
 // Every named sound of the game; the value indexes the clip table.
@@ -62,5 +65,10 @@ inline constexpr int kSfxCount = 52;
 
 // The name a sound goes by in content/sounds.json.
 const char* SfxName(SFX name);
+
+// The effects the menus play, and the one a race's set-up opens with (played as it starts
+// the others' making). With speakers, only these are made before the first screen; the
+// others, which only a race plays, while the first race is set up.
+std::span<const std::string_view> StartupSfxNames();
 
 }  // namespace game

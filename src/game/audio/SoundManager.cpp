@@ -57,6 +57,10 @@ void SoundManager::PreloadMusic(SFX name) {
     if (bank != nullptr && GetClip(name) == nullptr) bank->Want(SfxName(name));
 }
 
+void SoundManager::PreloadEffects() {
+    if (bank != nullptr) bank->WantEffects();
+}
+
 bool SoundManager::EffectsOn() const {
     return SettingPanel::Instance == nullptr || SettingPanel::Instance->isSFXEnabled;
 }

@@ -50,6 +50,9 @@ public:
     void ChangeMusic(SFX name, float vol, bool noFade, bool useTime);
     // Has the bank make a theme that will soon be asked for, so it starts on time.
     void PreloadMusic(SFX name);
+    // Has the bank make the race's effects (the menus need only a few), so they are in
+    // by the time the race plays them.
+    void PreloadEffects();
     void StopMusic();
     void PauseMusic();
     void ContinueMusic();

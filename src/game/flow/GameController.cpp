@@ -69,6 +69,7 @@ void GameController::SetTimeScale(float scale, bool scaleFixedStep) {
 }
 
 void GameController::SetUp(int level, bool, bool) {
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PreloadEffects();
     StopMusic();
     scene().time.timeScale = NormalTimeScale();
     if (level != 0 && WarmUpPanel::Instance != nullptr) WarmUpPanel::Instance->SetUp(level);

@@ -24,7 +24,7 @@ void ParallaxLayer::Draw(engine::DrawList& list, const engine::Affine2&) {
     const float first = std::floor((left - drift) / width) * width + drift;
     const float baseY = center.y - heightBelowCenter;
     for (float x = first; x < center.x + half.x; x += width) {
-        list.AddMesh(sprite->mesh(), engine::Affine2::TRS({x, baseY}, 0.0f, {scale, scale}), tint);
+        list.AddSprite(*sprite, engine::Affine2::TRS({x, baseY}, 0.0f, {scale, scale}), tint);
     }
 }
 

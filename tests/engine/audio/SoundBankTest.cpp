@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -245,6 +246,89 @@ TEST(SoundBankTest, InTheBackgroundAThemeIsMadeWhenWantedAndOnlyTheLastOneIsKept
     EXPECT_EQ(bank.Get("other"), nullptr);
     bank.Want("beep");  // not a theme: nothing changes
     EXPECT_EQ(bank.Get("tune"), tune);
+}
+
+// A device that makes the samples of every clip it is handed, as the mixer does, and
+// names what it was handed.
+class MakingDevice : public engine::NullAudioDevice {
+public:
+    std::vector<std::string> handed;
+
+protected:
+    void OnPrepared(int entryIndex) override {
+        handed.push_back(entry(entryIndex).name);
+        (void)entry(entryIndex).clip.sharedSamples();
+    }
+};
+
+TEST(SoundBankTest, EffectsLeftOutOfTheStartAreMadeOnlyOnceWanted) {
+    constexpr std::array<std::string_view, 2> startup = {"beep", "nothing"};
+    SoundBank bank = SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {},
+                                      SoundBank::Music::InBackground, startup);
+    const SoundBank now = SoundBank::Build(TwoThemes());
+    EXPECT_TRUE(bank.Get("beep")->isResident());
+    EXPECT_EQ(bank.waitingEffectCount(), 3u);
+    for (const char* name : {"beepUp", "beepUpOctave", "zap"}) {
+        ASSERT_NE(bank.Get(name), nullptr) << name << ": handed out before it is made";
+        EXPECT_FALSE(bank.Get(name)->isResident()) << name;
+        EXPECT_EQ(bank.Get(name)->frameCount(), now.Get(name)->frameCount()) << name;
+    }
+    EXPECT_EQ(bank.Group("beeps")[0], bank.Get("beepUpOctave"));
+
+    // The device is handed only what is made, so handing it over makes nothing.
+    MakingDevice device;
+    bank.Prepare(device);
+    EXPECT_EQ(device.handed, std::vector<std::string>{"beep"});
+    EXPECT_FALSE(bank.Get("zap")->isResident());
+    EXPECT_TRUE(bank.isComplete());
+
+    const int generation = bank.generation();
+    bank.WantEffects();
+    EXPECT_FALSE(bank.isComplete()) << "on their way";
+    bank.WantEffects();  // once is enough
+    bank.WaitForMusic(&device);
+    EXPECT_TRUE(bank.isComplete());
+    EXPECT_EQ(bank.waitingEffectCount(), 0u);
+    EXPECT_EQ(device.handed.size(), 4u) << "each handed over once it is in";
+    for (const char* name : {"beepUp", "beepUpOctave", "zap"}) {
+        EXPECT_TRUE(bank.Get(name)->isResident()) << name;
+        EXPECT_TRUE(SameSamples(*bank.Get(name), *now.Get(name))) << name << ": as if made at once";
+    }
+    EXPECT_EQ(bank.Get("tune"), nullptr) << "themes still wait for Want";
+    EXPECT_EQ(bank.generation(), generation) << "nothing moved, so nothing to look up again";
+    EXPECT_FALSE(bank.Poll(&device));
+}
+
+TEST(SoundBankTest, AnEffectPlayedBeforeItIsMadeIsMadeThereAndThen) {
+    constexpr std::array<std::string_view, 1> startup = {"beep"};
+    SoundBank bank = SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {},
+                                      SoundBank::Music::InBackground, startup);
+    const SoundBank now = SoundBank::Build(TwoThemes());
+    MakingDevice device;
+    bank.Prepare(device);
+    ASSERT_TRUE(device.Play(*bank.Get("zap"), {}).valid());
+    EXPECT_TRUE(bank.Get("zap")->isResident());
+    EXPECT_TRUE(SameSamples(*bank.Get("zap"), *now.Get("zap")));
+    // Wanted afterwards, the rest come in and the played one is not made twice.
+    const auto played = bank.Get("zap")->sharedSamples();
+    bank.WantEffects();
+    bank.WaitForMusic(&device);
+    EXPECT_EQ(bank.Get("zap")->sharedSamples().get(), played.get());
+    EXPECT_TRUE(bank.Get("beepUp")->isResident());
+}
+
+TEST(SoundBankTest, WithoutSpeakersOrAStartListEveryEffectIsMadeAsBefore) {
+    constexpr std::array<std::string_view, 1> startup = {"beep"};
+    const SoundBank all =
+        SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {}, SoundBank::Music::InBackground);
+    EXPECT_EQ(all.waitingEffectCount(), 0u);
+    EXPECT_TRUE(all.Get("zap")->isResident());
+    SoundBank lazy = SoundBank::Build(TwoThemes(), engine::AudioDevice::kSampleRate, {},
+                                      SoundBank::Music::OnDemand, startup);
+    EXPECT_EQ(lazy.waitingEffectCount(), 0u);
+    lazy.WantEffects();
+    EXPECT_TRUE(lazy.isComplete());
+    EXPECT_FALSE(lazy.Get("beep")->isResident()) << "on demand still makes nothing until read";
 }
 
 TEST(SoundBankTest, OnDemandNothingIsMadeUntilItsSamplesAreRead) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Mathf.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/SpriteBuilder.hpp"
 #include "engine/render/Tessellator.hpp"
 
@@ -314,6 +316,76 @@ TEST(SpriteBuilder, PaintsInOrderAndBoundsEverything) {
     EXPECT_NEAR(sprite.bounds().max.y, 2.6f, 1e-3f);  // radius plus half the outline
     EXPECT_NEAR(sprite.bounds().min.y, -1.0f, 1e-5f);
     EXPECT_FALSE(sprite.isEmpty());
+}
+
+namespace {
+struct Corner {
+    float x, y;
+    uint32_t rgba;
+    bool operator==(const Corner&) const = default;
+};
+using Triangle = std::array<Corner, 3>;
+
+// The triangles of `mesh` in paint order, corners as drawn.
+std::vector<Triangle> TrianglesOf(const Mesh& mesh, const Affine2& m = Affine2{}) {
+    std::vector<Triangle> out;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Triangle t;
+        for (size_t k = 0; k < 3; ++k) {
+            const Vertex& v = mesh.vertices[static_cast<size_t>(mesh.indices[i + k])];
+            const Vector2 p = m.Apply({v.x, v.y});
+            t[k] = {p.x, p.y, v.rgba};
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool Touches(const Triangle& t, const Bounds2& view) {
+    Bounds2 box;
+    for (const Corner& c : t) box.Encapsulate({c.x, c.y});
+    return box.Intersects(view);
+}
+}  // namespace
+
+// A long sprite (a round's ground) is cut into pieces and a frame copies only those in
+// view: every triangle that reaches into the view is still drawn, in its order.
+TEST(SpriteBuilder, ALongSpriteDrawsEveryTriangleInViewAndLittleElse) {
+    std::vector<Vector2> line;
+    for (int i = 0; i <= 800; ++i) {
+        const float x = static_cast<float>(i) * 0.25f;
+        line.push_back({x, std::sin(x * 0.8f)});
+    }
+    const Sprite sprite = SpriteBuilder()
+                              .Polyline(line, 0.3f, LineCap::Round, false, ShapeStyle::Filled(Color::White()))
+                              .Build();
+    ASSERT_FALSE(sprite.pieces().empty());
+    const Affine2 placement = Affine2::TRS({-30.0f, 2.0f}, 0.0f, {1.0f, 1.0f});
+    const std::vector<Triangle> all = TrianglesOf(sprite.mesh(), placement);
+
+    DrawList list;
+    const Bounds2 view = Bounds2::FromMinMax({40.0f, -4.0f}, {52.0f, 6.0f});
+    list.SetView(&view);
+    list.AddSprite(sprite, placement);
+    const std::vector<Triangle> drawn = TrianglesOf(list.mesh());
+    EXPECT_LT(drawn.size(), all.size() / 3);
+
+    // What is drawn is the sprite's own triangles in their order, and it holds every
+    // one that reaches into the view.
+    size_t at = 0;
+    for (const Triangle& t : all) {
+        if (at < drawn.size() && drawn[at] == t) {
+            ++at;
+        } else {
+            EXPECT_FALSE(Touches(t, view)) << "a triangle in view was left out";
+        }
+    }
+    EXPECT_EQ(at, drawn.size()) << "drew a triangle the sprite does not have, or out of order";
+
+    // Without a view box (the canvas), the sprite is drawn whole.
+    DrawList whole;
+    whole.AddSprite(sprite, placement);
+    EXPECT_EQ(TrianglesOf(whole.mesh()), all);
 }
 
 namespace {

@@ -71,6 +71,10 @@ TEST_F(SoundsContentTest, HasEveryNamedGameSound) {
         EXPECT_TRUE(bank->Has(name)) << name;
     }
     for (const char* name : kRiderAndWeaponSounds) EXPECT_TRUE(bank->Has(name)) << name;
+    // A name here that the file lacks would leave a menu sound to be made when it first plays.
+    for (const std::string_view name : game::StartupSfxNames()) {
+        EXPECT_TRUE(bank->Has(name) && !bank->IsMusic(name)) << name;
+    }
 }
 
 TEST_F(SoundsContentTest, GroupsHoldEnoughClips) {

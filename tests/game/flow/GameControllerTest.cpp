@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/audio/SoundBank.hpp"
+#include "engine/audio/SoundBankReader.hpp"
+#include "engine/content/JsonLoad.hpp"
 #include "engine/store/MemorySettingsStore.hpp"
 #include "game/app/MasterControl.hpp"
 #include "game/audio/SoundManager.hpp"
@@ -52,6 +58,29 @@ TEST_F(GameControllerTest, StartingALevelPreparesItAfterTheWarmUp) {
     EXPECT_EQ(gc().playCount, 1);
     EXPECT_TRUE(GameUI::Instance->gameObject()->activeSelf());
     EXPECT_GT(SoundManager::Instance->CountOf(SFX::raceStart), 0);
+}
+
+// With speakers the menus' few effects are made at start-up; setting up a race has the
+// bank make the others while the warm-up shows.
+TEST_F(GameControllerTest, SettingUpARaceHasTheRaceSoundsMade) {
+    fx.Step(2);
+    auto def = engine::ParseJson<engine::SoundBankDef>(R"({
+      "sounds": {"clickSFX": {"voices": [{"freq": 880, "env": [0.001, 0.05, 0, 0.01]}]},
+                 "countDown": {"voices": [{"freq": 440, "env": [0.001, 0.2, 0, 0.01]}]}}
+    })",
+                                                       "sounds.json", engine::SoundBankReader::Read);
+    ASSERT_TRUE(def.ok()) << def.error().ToString();
+    constexpr std::array<std::string_view, 1> startup = {"clickSFX"};
+    engine::SoundBank bank = engine::SoundBank::Build(def.value(), engine::AudioDevice::kSampleRate, {},
+                                                      engine::SoundBank::Music::InBackground, startup);
+    ASSERT_EQ(bank.waitingEffectCount(), 1u);
+    engine::SoundBank* const shipped = SoundManager::Instance->bank;
+    SoundManager::Instance->bank = &bank;
+    gc().SetUp(2, false, false);
+    SoundManager::Instance->bank = shipped;  // before any frame looks at it
+    EXPECT_FALSE(bank.isComplete()) << "the race's sounds are on their way";
+    bank.WaitForMusic();
+    EXPECT_TRUE(bank.Get("countDown")->isResident());
 }
 
 TEST_F(GameControllerTest, LeavingTheWarmUpForTheMenuPreparesNothing) {
