@@ -109,11 +109,14 @@ void Collider2D::Build() {
 
     Rigidbody2D* target = FindAttachTarget();
     b2Body* body = target != nullptr ? target->EnsureBody() : nullptr;
+    // A carried body's colliders are fixtures of its carrier's body.
+    Rigidbody2D* host = target != nullptr ? target->Host() : nullptr;
+    if (body != nullptr && host != target) body = host->EnsureBody();
     Vector2 framePosition;
     float frameDegrees = 0.0f;
     if (body != nullptr) {
         attached_ = target;
-        if (target->isTeleportPending_) target->ApplyPendingTeleport();
+        if (host->isTeleportPending_) host->ApplyPendingTeleport();
         framePosition = FromB2(body->GetPosition());
         frameDegrees = body->GetAngle() * Mathf::Rad2Deg;
     } else {
@@ -143,7 +146,7 @@ void Collider2D::Build() {
     b2FixtureDef def;
     def.friction = friction;
     def.restitution = bounciness;
-    def.density = density;
+    def.density = EffectiveDensity();
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     buildBody_ = body;
@@ -169,6 +172,11 @@ void Collider2D::AddShape(const b2Shape& shape) {
     buildDef_->shape = &shape;
     fixtures_.push_back(buildBody_->CreateFixture(buildDef_));
     buildDef_->shape = nullptr;
+}
+
+float Collider2D::EffectiveDensity() const {
+    // A carried body's weight is put on its carrier whole, where it was picked up.
+    return attached_ != nullptr && attached_->isCarried() ? 0.0f : density;
 }
 
 void Collider2D::Teardown() {
@@ -215,9 +223,11 @@ void Collider2D::SyncToBox2D() {
             Vector2 framePosition;
             float frameDegrees = 0.0f;
             if (desired != nullptr) {
-                if (desired->isTeleportPending_) desired->ApplyPendingTeleport();
-                framePosition = FromB2(desired->body_->GetPosition());
-                frameDegrees = desired->body_->GetAngle() * Mathf::Rad2Deg;
+                Rigidbody2D* host = desired->Host();
+                if (host->isTeleportPending_) host->ApplyPendingTeleport();
+                if (host->body_ == nullptr) return;
+                framePosition = FromB2(host->body_->GetPosition());
+                frameDegrees = host->body_->GetAngle() * Mathf::Rad2Deg;
             } else {
                 framePosition = transform()->position().xy();
                 frameDegrees = transform()->rotation();
@@ -271,7 +281,7 @@ void Collider2D::SyncToBox2D() {
     }
     if (density != appliedDensity_) {
         appliedDensity_ = density;
-        for (b2Fixture* f : fixtures_) f->SetDensity(density);
+        for (b2Fixture* f : fixtures_) f->SetDensity(EffectiveDensity());
         if (attached_ != nullptr && staticBody_ == nullptr) attached_->ApplyMass();
     }
 }

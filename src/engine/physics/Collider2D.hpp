@@ -22,7 +22,8 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 // Base of every shape. A collider rides on the nearest Rigidbody2D at or above its object,
-// placed by its object's pose relative to that body's object, scale included. With no
+// placed by its object's pose relative to that body's object, scale included (on a carried
+// body, its fixtures are its carrier's: see Rigidbody2D::SetCarrier). With no
 // body above, it lives on a static body of its own at its object's pose (moving the
 // transform moves it). Its fixtures exist while the component is active and enabled.
 // Its layer is its object's `layer`.
@@ -97,6 +98,7 @@ private:
     // Dropped by a body that goes away; rebuilt on the next sync if still wanted.
     void DetachFromBody();
     b2Body* hostBody() const;
+    float EffectiveDensity() const;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* attached_ = nullptr;

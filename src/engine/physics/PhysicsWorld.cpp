@@ -199,9 +199,13 @@ void PhysicsWorld::RegisterHinge(HingeJoint2D* hinge) { hinges_.push_back(hinge)
 void PhysicsWorld::UnregisterHinge(HingeJoint2D* hinge) { EraseValue(hinges_, hinge); }
 
 void PhysicsWorld::OnBodyLeaving(Rigidbody2D* body) {
+    // Joints of the bodies it carries hang on its Box2D body too.
+    auto through = [body](const Rigidbody2D* rb) {
+        return rb != nullptr && (rb == body || rb->carrier_ == body);
+    };
     for (size_t i = 0; i < hinges_.size(); ++i) {
         HingeJoint2D* h = hinges_[i];
-        if (h->joint_ != nullptr && (h->ownBody_ == body || h->connected_ == body)) h->Drop();
+        if (h->joint_ != nullptr && (through(h->ownBody_) || through(h->connected_))) h->Drop();
     }
 }
 
@@ -614,6 +618,37 @@ RaycastHit2D MakeHit(Collider2D* collider, const b2Vec2& point, const b2Vec2& no
     return hit;
 }
 
+// Box2D's own ray cast runs the exact test on every fixture the ray's box meets and only
+// then asks whether the hit counts; a probe looking for the track through a rider's own
+// bike and figure would test every limb. This walks the broad-phase itself and skips what
+// the mask or the trigger rule leaves out before the test. Otherwise it is b2World::RayCast:
+// the same candidates in the same order, `report` returning -1 to ignore a hit, 0 to stop,
+// or the fraction to clip the ray to.
+template <class Accept, class Report>
+void CastRay(const b2World& world, const b2Vec2& p1, const b2Vec2& p2, Accept&& accept, Report&& report) {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        Accept* accept;
+        Report* report;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!(*accept)(fixture)) return -1.0f;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return (*report)(fixture, point, output.normal, fraction);
+        }
+    } walk{&broadPhase, &accept, &report};
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    broadPhase.RayCast(&walk, input);
+}
+
 }  // namespace
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
@@ -626,29 +661,22 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     const b2Vec2 p2 = ToB2(origin + direction * (reach / length));
     if ((p2 - p1).LengthSquared() <= 0.0f) return {};
 
-    struct Nearest final : b2RayCastCallback {
-        const PhysicsWorld* world = nullptr;
-        uint32_t mask = 0;
-        bool triggers = true;
-        b2Fixture* fixture = nullptr;
-        b2Vec2 point{0.0f, 0.0f};
-        b2Vec2 normal{0.0f, 0.0f};
-        float fraction = 1.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            if (!world->Accepts(ColliderOf(f), f->IsSensor(), mask, triggers)) return -1.0f;
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point{0.0f, 0.0f};
+    b2Vec2 normal{0.0f, 0.0f};
+    float fraction = 1.0f;
+    CastRay(
+        *world_, p1, p2,
+        [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
+        [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             fixture = f;
             point = p;
             normal = n;
             fraction = fr;
             return fr;  // clip: only nearer hits are reported from here on
-        }
-    } cb;
-    cb.world = this;
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    world_->RayCast(&cb, p1, p2);
-    if (cb.fixture == nullptr) return {};
-    return MakeHit(ColliderOf(cb.fixture), cb.point, cb.normal, cb.fraction, reach);
+        });
+    if (fixture == nullptr) return {};
+    return MakeHit(ColliderOf(fixture), point, normal, fraction, reach);
 }
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, RaycastHit2D* results,
@@ -663,31 +691,20 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
     if ((p2 - p1).LengthSquared() <= 0.0f) return 0;
 
     rayHits_.clear();
-    struct Every final : b2RayCastCallback {
-        const PhysicsWorld* world = nullptr;
-        std::vector<RaycastHit2D>* hits = nullptr;
-        uint32_t mask = 0;
-        bool triggers = true;
-        float reach = 0.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+    CastRay(
+        *world_, p1, p2,
+        [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
+        [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return -1.0f;
             // One hit per collider: chains and split polygons report several.
-            for (RaycastHit2D& h : *hits) {
+            for (RaycastHit2D& h : rayHits_) {
                 if (h.collider != c) continue;
                 if (fr < h.fraction) h = MakeHit(c, p, n, fr, reach);
                 return 1.0f;
             }
-            hits->push_back(MakeHit(c, p, n, fr, reach));
+            rayHits_.push_back(MakeHit(c, p, n, fr, reach));
             return 1.0f;
-        }
-    } cb;
-    cb.world = this;
-    cb.hits = &rayHits_;
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    cb.reach = reach;
-    world_->RayCast(&cb, p1, p2);
+        });
     std::sort(rayHits_.begin(), rayHits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return a.collider->serial_ < b.collider->serial_;

@@ -211,8 +211,8 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
         }
     }
     // Joints of the figure: each part hangs from the one it grows out of. While the
-    // rider sits on the bike the limits are tight enough to hold the riding pose
-    // (nothing drags on the track); on death the figure still flops at every joint.
+    // rider lives the figure rides on the bike in one piece and these hold nothing; once
+    // it is let go they make it a ragdoll that flops at every joint.
     using P = FigurePart;
     Hinge(objectOf(P::Head), bodyOf(P::Body), {0.0f, 0.0f}, -20.0f, 20.0f);     // neck
     Hinge(objectOf(P::ArmBack), bodyOf(P::Body), {0.0f, 0.0f}, -25.0f, 25.0f);  // shoulders
@@ -290,23 +290,18 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     spinner->body = rb;
     spinner->radius = kWheelRadius;
 
-    // The handle, welded to the bike; the figure holds on to it at the hips and the hand.
+    // The handle, welded to the bike, at the figure's grip.
     GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
     named.handle = &handle->transform();
-    // The handle and the weapon holders do not turn by themselves: welded to the bike,
-    // they keep its angle whatever the track pushes, and the drive turns them with it.
-    // They have no shape, so they are given a little inertia of their own: once a wreck
-    // lets them turn, they turn with it rather than holding it straight.
+    // The handle and the weapon holders are welded to the bike: the rider's set-up has
+    // them ride on it as part of it (see Rigidbody2D::SetCarrier), so they cost the step
+    // nothing and a mounted weapon hangs on the bike itself. The welds hold them only if
+    // they are ever let go. They have no shape, so they are given a little inertia of
+    // their own.
     Rigidbody2D* handleRB = Body(handle, 0.05f);
     handleRB->freezeRotation = true;
     handleRB->SetInertia(kWeldedInertia);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
-    const Vector2 hip = kParts[static_cast<size_t>(P::Body)].pivot - kGrip;
-    named.holds[0] = Hinge(handle, bodyOf(P::Body), hip, -15.0f, 15.0f);
-    const PartSpec& hand = kParts[static_cast<size_t>(P::HandFront)];
-    const float a = hand.angle * 3.14159265f / 180.0f;
-    const Vector2 fist = hand.pivot + Vector2{std::sin(a), -std::cos(a)} * hand.length - kGrip;
-    named.holds[1] = Hinge(handle, bodyOf(P::HandFront), fist, 0.0f, 0.0f, false);
 
     // Weapon holders, front (primary) and rear (secondary), welded to the bike; a mounted
     // weapon hangs on the holder's mount.

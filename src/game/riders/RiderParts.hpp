@@ -43,8 +43,6 @@ struct RiderParts {
     std::array<engine::Transform*, kFigureParts> figureParts{};
     // What draws each figure part; the skins dress these.
     std::array<engine::SpriteRenderer*, kFigureParts> looks{};
-    // The joints that hold the figure on the bike: the hips on the seat, the hand on the grip.
-    std::array<engine::HingeJoint2D*, 2> holds{};
     // The joint each weapon slot's mounted weapon hangs on (slot 0 front, slot 1 rear).
     std::array<engine::HingeJoint2D*, 2> weaponMounts{};
     // The wheels' axles in the bike body's own frame: a tilt turns about the wheel that

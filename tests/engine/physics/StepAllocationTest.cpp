@@ -28,6 +28,14 @@ public:
     }
 };
 
+// Rocks its body to and fro a little every step, as a drive tilts a bike.
+class Tilter : public Component {
+public:
+    Rigidbody2D* body = nullptr;
+    int step = 0;
+    void FixedUpdate() override { body->SetRotation(static_cast<float>(step++ % 20 - 10) * 0.5f); }
+};
+
 }  // namespace
 
 TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
@@ -52,6 +60,11 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
         }
         previous = link;
     }
+    // A cart carrying a load, tilted every step.
+    Rigidbody2D* cart = s.BoxBody("cart", {-8, 0.5f}, {2, 1});
+    Rigidbody2D* load = s.BoxBody("load", {-8, 1.5f}, {0.5f, 1});
+    load->SetCarrier(cart);
+    cart->gameObject()->AddComponent<Tilter>()->body = cart;
     RaycastHit2D hits[8];
     Collider2D* found[8];
     auto frame = [&] {
