@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/physics/Collider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -140,11 +141,23 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
 }
 
 void BikeControllerAbstract::HoldFigure() {
+    for (engine::Collider2D* limb : parts.limbColliders) {
+        if (limb != nullptr) limb->SetEnabled(false);
+    }
+    for (engine::GameObject* cover : parts.limbCovers) {
+        if (cover != nullptr) cover->SetActive(true);
+    }
     for (engine::Rigidbody2D* body : figureBodies) body->SetCarrier(rb);
 }
 
 void BikeControllerAbstract::LetGoOfFigure() {
     for (engine::Rigidbody2D* body : figureBodies) body->SetCarrier(nullptr);
+    for (engine::GameObject* cover : parts.limbCovers) {
+        if (cover != nullptr) cover->SetActive(false);
+    }
+    for (engine::Collider2D* limb : parts.limbColliders) {
+        if (limb != nullptr) limb->SetEnabled(true);
+    }
 }
 
 bool BikeControllerAbstract::IsFigureHeld() const { return stickmanRb != nullptr && stickmanRb->isCarried(); }

@@ -56,6 +56,27 @@ Vector2 Reach(Vector2 a, Vector2 c, float l1, float l2, float sign) {
     return a + u * x + n * (h * sign);
 }
 
+// The smallest convex outline round `points` (counter-clockwise).
+std::vector<Vector2> Hull(std::vector<Vector2> points) {
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0.0f) --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
 // Angle that turns the part's local (0, -1), or (0, 1) for upward parts, toward `to`.
 float DownAngle(Vector2 from, Vector2 to) { return std::atan2(to.x - from.x, -(to.y - from.y)) * 57.29578f; }
 float UpAngle(Vector2 from, Vector2 to) { return std::atan2(-(to.x - from.x), to.y - from.y) * 57.29578f; }
@@ -185,6 +206,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     auto bodyOf = [&](FigurePart p) { return parts[static_cast<size_t>(p)]; };
     auto objectOf = [&](FigurePart p) { return partObjects[static_cast<size_t>(p)]; };
     const float figureScale = tuning.figureMass / 2.5f;
+    size_t limbCount = 0;
     for (size_t i = 0; i < kParts.size(); ++i) {
         const PartSpec& pose = kParts[i];
         const auto which = static_cast<FigurePart>(i);
@@ -208,8 +230,26 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
             auto* limb = part->AddComponent<engine::BoxCollider2D>();
             limb->size = {pose.radius * 2.0f, pose.length};
             limb->offset = {0.0f, upward ? pose.length * 0.5f : -pose.length * 0.5f};
+            if (!upward) named.limbColliders[limbCount++] = limb;
         }
     }
+    // Stand-ins for the limbs while the figure rides: each the outline round the riding
+    // pose's limb boxes of one kind, on the bike (built below, once the bike is there).
+    auto limbOutline = [&](std::initializer_list<FigurePart> which) {
+        std::vector<Vector2> corners;
+        for (FigurePart p : which) {
+            const PartSpec& spec = kParts[static_cast<size_t>(p)];
+            const float a = spec.angle * 0.0174533f;
+            const Vector2 along{std::sin(a), -std::cos(a)};
+            const Vector2 across{-along.y, along.x};
+            for (float t : {0.0f, spec.length}) {
+                for (float side : {-1.0f, 1.0f})
+                    corners.push_back(spec.pivot + along * t + across * (spec.radius * side));
+            }
+        }
+        return Hull(std::move(corners));
+    };
+
     // Joints of the figure: each part hangs from the one it grows out of. While the
     // rider lives the figure rides on the bike in one piece and these hold nothing; once
     // it is let go they make it a ragdoll that flops at every joint.
@@ -240,6 +280,22 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     auto* chassis = frame->AddComponent<engine::PolygonCollider2D>();
     chassis->points = {{0.15f, 0.32f}, {0.95f, 0.32f}, {1.05f, 0.62f}, {0.25f, 0.7f}, {0.1f, 0.5f}};
     chassis->friction = 0.0f;
+    {
+        using P = FigurePart;
+        const std::vector<Vector2> arms = limbOutline({P::ArmBack, P::HandBack, P::ArmFront, P::HandFront});
+        const std::vector<Vector2> legs = limbOutline({P::LegBack, P::FootBack, P::LegFront, P::FootFront});
+        const char* names[2] = {"ArmsCover", "LegsCover"};
+        for (int i = 0; i < 2; ++i) {
+            GameObject* cover = Child(scene, frame, names[i]);
+            cover->tag = side;
+            cover->layer = GameLayers::Ragdoll;
+            auto* shape = cover->AddComponent<engine::PolygonCollider2D>();
+            shape->points = i == 0 ? arms : legs;
+            shape->friction = 0.0f;
+            named.limbCovers[static_cast<size_t>(i)] = cover;
+            cover->SetActive(false);  // until the rider's set-up seats the figure
+        }
+    }
     // Both wheels carry the bike as circles on its own body: a jointed wheel would
     // sag under the bike's weight at this gravity. Neither drags: the drive sets the
     // speed, and friction would only eat into it.

@@ -7,6 +7,7 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -293,9 +294,23 @@ TEST_F(RaceTest, TheFigureRidesInOnePieceWithTheBikeAndFallsLimpOnDeath) {
     fx.StepSeconds(0.3);
     expectPose("knocked back");
 
+    // A limb is hit where it is drawn, as a hit on the rider's side, in life and in death.
+    auto* physics = fx.scene().GetSystem<engine::PhysicsWorld>();
+    auto forearm = [&] {
+        const engine::Transform* hand = r.parts.Part(FigurePart::HandFront);
+        return hand->TransformPoint({0.0f, -0.13f, 0.0f}).xy();
+    };
+    const uint32_t ragdoll = GameLayers::Bit(GameLayers::Ragdoll);
+    engine::Collider2D* arm = physics->OverlapPoint(forearm(), ragdoll);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->gameObject()->tag, "Player");
+
     r.Dead();
     EXPECT_TRUE(r.isDead);
     EXPECT_FALSE(r.IsFigureHeld());
+    arm = physics->OverlapPoint(forearm(), ragdoll);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->transform(), r.parts.Part(FigurePart::HandFront));  // its own box again
     // A ragdoll now: every joint of the figure holds it together.
     for (engine::Transform* part : r.parts.figureParts) {
         if (auto* joint = part->gameObject()->GetComponent<engine::HingeJoint2D>()) {
