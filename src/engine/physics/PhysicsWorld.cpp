@@ -235,10 +235,23 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody2D* body) {
 // --- stepping -------------------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
-    // Nothing here calls game code, so the lists cannot change under the loops.
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncToBox2D();
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncToBox2D();
-    for (size_t i = 0; i < hinges_.size(); ++i) hinges_[i]->SyncToBox2D();
+    // Nothing here calls game code, so the lists cannot change under the loops. What is out
+    // of the simulation (most of a race's pools) is passed over: a body catches up when it
+    // returns, a collider and a hinge are built from their fields when they are made.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        if (rb->body_ == nullptr) continue;
+        if (!rb->body_->IsEnabled() && rb->carrier_ == nullptr && !rb->isTeleportPending_) continue;
+        rb->SyncToBox2D();
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i]->isWanted_) colliders_[i]->SyncToBox2D();
+    }
+    for (size_t i = 0; i < hinges_.size(); ++i) {
+        HingeJoint2D* h = hinges_[i];
+        if (h->joint_ == nullptr && (h->isWithinOneCarrier_ || !h->isActiveAndEnabled())) continue;
+        h->SyncToBox2D();
+    }
 }
 
 void PhysicsWorld::SyncTransforms() { Sync(); }

@@ -147,6 +147,7 @@ void Rigidbody2D::UpdateSimulation() {
     if (should == body_->IsEnabled()) return;
     if (world_->world_->IsLocked()) return;
     if (should) {
+        SyncSettings();  // fields set while it was out were not applied then
         if (isTeleportPending_) ApplyPendingTeleport();
         body_->SetEnabled(true);
         world_->OnBodyReturned(this);
