@@ -162,6 +162,11 @@ void Collider2D::Build() {
     appliedDensity_ = density;
     appliedFilterVersion_ = world_->filterVersion_;
     RememberShapeSettings();
+    if (staticBody_ != nullptr) {
+        world_->AddStaticShapes(this);
+    } else if (!fixtures_.empty()) {
+        world_->CountMoving(this, appliedLayer_);
+    }
     if (attached_ != nullptr) attached_->ApplyMass();
     // Fields set right after the build still reach queries before the next step.
     world_->QueueSync(this);
@@ -181,6 +186,8 @@ float Collider2D::EffectiveDensity() const {
 
 void Collider2D::Teardown() {
     if (world_ == nullptr) return;
+    world_->RemoveStaticShapes(this);
+    world_->CountMoving(this, -1);
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     if (staticBody_ != nullptr) {
@@ -192,6 +199,7 @@ void Collider2D::Teardown() {
 }
 
 void Collider2D::DetachFromBody() {
+    if (world_ != nullptr) world_->CountMoving(this, -1);
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     attached_ = nullptr;
@@ -240,8 +248,11 @@ void Collider2D::SyncToBox2D() {
                 const b2Vec2 p = ToB2(framePosition);
                 const float angle = frameDegrees * Mathf::Deg2Rad;
                 const b2Vec2& now = staticBody_->GetPosition();
-                if (now.x != p.x || now.y != p.y || staticBody_->GetAngle() != angle)
+                if (now.x != p.x || now.y != p.y || staticBody_->GetAngle() != angle) {
                     staticBody_->SetTransform(p, angle);
+                    world_->RemoveStaticShapes(this);
+                    world_->AddStaticShapes(this);
+                }
             }
         }
     }
@@ -258,6 +269,7 @@ void Collider2D::SyncToBox2D() {
     if (layer != appliedLayer_ || appliedFilterVersion_ != world_->filterVersion_) {
         appliedLayer_ = layer;
         appliedFilterVersion_ = world_->filterVersion_;
+        if (movingLayer_ >= 0) world_->CountMoving(this, layer);
         for (b2Fixture* f : fixtures_) f->Refilter();
     }
     const bool frictionChanged = friction != appliedFriction_;

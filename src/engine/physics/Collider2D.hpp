@@ -21,6 +21,13 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody2D;
 
+// One child of a static collider's fixture, as the world's tree of static shapes holds it.
+struct StaticShapeProxy {
+    b2Fixture* fixture = nullptr;
+    int32_t child = 0;
+    int32_t id = -1;
+};
+
 // Base of every shape. A collider rides on the nearest Rigidbody2D at or above its object,
 // placed by its object's pose relative to that body's object, scale included (on a carried
 // body, its fixtures are its carrier's: see Rigidbody2D::SetCarrier). With no
@@ -113,6 +120,10 @@ private:
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
     std::vector<int> pairIds_;
+    // On a static body of its own, each fixture child is also in the world's tree of
+    // static shapes; otherwise the layer it is counted on among the moving ones (-1: not).
+    std::vector<StaticShapeProxy> staticProxies_;
+    int movingLayer_ = -1;
 
     bool isWanted_ = false;  // active and enabled: should have fixtures
     bool isRegistered_ = false;

@@ -37,7 +37,8 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 
 PhysicsWorld::PhysicsWorld()
     : recorder_(std::make_unique<ContactRecorder>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      staticTree_(std::make_unique<b2DynamicTree>()) {
     world_->SetContactListener(recorder_.get());
     world_->SetContactFilter(recorder_.get());
     b2BodyDef ground;
@@ -195,6 +196,51 @@ void PhysicsWorld::UnregisterCollider(Collider2D* collider) {
 }
 
 void PhysicsWorld::RegisterHinge(HingeJoint2D* hinge) { hinges_.push_back(hinge); }
+
+void PhysicsWorld::AddStaticShapes(Collider2D* collider) {
+    RemoveStaticShapes(collider);
+    if (collider->staticBody_ == nullptr) return;
+    size_t count = 0;
+    for (const b2Fixture* f : collider->fixtures_)
+        count += static_cast<size_t>(f->GetShape()->GetChildCount());
+    // Sized before any proxy points into it.
+    collider->staticProxies_.resize(count);
+    const b2Transform& xf = collider->staticBody_->GetTransform();
+    size_t k = 0;
+    for (b2Fixture* f : collider->fixtures_) {
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            StaticShapeProxy& proxy = collider->staticProxies_[k++];
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, child);
+            proxy.fixture = f;
+            proxy.child = child;
+            proxy.id = staticTree_->CreateProxy(box, &proxy);
+        }
+    }
+}
+
+void PhysicsWorld::RemoveStaticShapes(Collider2D* collider) {
+    for (const StaticShapeProxy& proxy : collider->staticProxies_) {
+        if (proxy.id >= 0) staticTree_->DestroyProxy(proxy.id);
+    }
+    collider->staticProxies_.clear();
+}
+
+void PhysicsWorld::CountMoving(Collider2D* collider, int layer) {
+    auto add = [this](int l, int delta) {
+        if (l < 0 || l >= kLayerCount) return;
+        int& n = movingColliders_[static_cast<size_t>(l)];
+        n += delta;
+        if (n > 0) {
+            movingLayers_ |= 1u << l;
+        } else {
+            movingLayers_ &= ~(1u << l);
+        }
+    };
+    add(collider->movingLayer_, -1);
+    collider->movingLayer_ = layer;
+    add(layer, 1);
+}
 
 void PhysicsWorld::UnregisterHinge(HingeJoint2D* hinge) { EraseValue(hinges_, hinge); }
 
@@ -633,32 +679,46 @@ RaycastHit2D MakeHit(Collider2D* collider, const b2Vec2& point, const b2Vec2& no
 
 // Box2D's own ray cast runs the exact test on every fixture the ray's box meets and only
 // then asks whether the hit counts; a probe looking for the track through a rider's own
-// bike and figure would test every limb. This walks the broad-phase itself and skips what
-// the mask or the trigger rule leaves out before the test. Otherwise it is b2World::RayCast:
-// the same candidates in the same order, `report` returning -1 to ignore a hit, 0 to stop,
-// or the fraction to clip the ray to.
+// bike and figure would test every shape of it. This walks the broad-phase itself (or,
+// given one, the tree of static shapes alone) and skips what the mask or the trigger rule
+// leaves out before the test. Otherwise it is b2World::RayCast: `report` returns -1 to
+// ignore a hit, 0 to stop, or the fraction to clip the ray to.
 template <class Accept, class Report>
-void CastRay(const b2World& world, const b2Vec2& p1, const b2Vec2& p2, Accept&& accept, Report&& report) {
-    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
-    struct Walk {
-        const b2BroadPhase* broadPhase;
-        Accept* accept;
-        Report* report;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* fixture = proxy->fixture;
-            if (!(*accept)(fixture)) return -1.0f;
-            b2RayCastOutput output;
-            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
-            const float fraction = output.fraction;
-            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
-            return (*report)(fixture, point, output.normal, fraction);
-        }
-    } walk{&broadPhase, &accept, &report};
+void CastRay(const b2World& world, const b2DynamicTree* staticTree, const b2Vec2& p1, const b2Vec2& p2,
+             Accept&& accept, Report&& report) {
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
+    auto test = [&](const b2RayCastInput& in, b2Fixture* fixture, int32 child) {
+        if (!accept(fixture)) return -1.0f;
+        b2RayCastOutput output;
+        if (!fixture->RayCast(&output, in, child)) return in.maxFraction;
+        const float fraction = output.fraction;
+        const b2Vec2 point = (1.0f - fraction) * in.p1 + fraction * in.p2;
+        return report(fixture, point, output.normal, fraction);
+    };
+    if (staticTree != nullptr) {
+        struct Walk {
+            const b2DynamicTree* tree;
+            decltype(test)* run;
+            float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+                const auto* proxy = static_cast<const StaticShapeProxy*>(tree->GetUserData(proxyId));
+                return (*run)(in, proxy->fixture, proxy->child);
+            }
+        } walk{staticTree, &test};
+        staticTree->RayCast(&walk, input);
+        return;
+    }
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        decltype(test)* run;
+        float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            return (*run)(in, proxy->fixture, proxy->childIndex);
+        }
+    } walk{&broadPhase, &test};
     broadPhase.RayCast(&walk, input);
 }
 
@@ -679,7 +739,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     b2Vec2 normal{0.0f, 0.0f};
     float fraction = 1.0f;
     CastRay(
-        *world_, p1, p2,
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, p1, p2,
         [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
         [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             fixture = f;
@@ -705,7 +765,7 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
 
     rayHits_.clear();
     CastRay(
-        *world_, p1, p2,
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, p1, p2,
         [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
         [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             Collider2D* c = ColliderOf(f);
@@ -727,6 +787,38 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
     return count;
 }
 
+namespace {
+
+// Calls visit(fixture, child) for every shape whose box meets `box`, on the broad-phase or,
+// given one, the tree of static shapes alone, until it returns false.
+template <class Visit>
+void QueryBox(const b2World& world, const b2DynamicTree* staticTree, const b2AABB& box, Visit&& visit) {
+    if (staticTree != nullptr) {
+        struct Walk {
+            const b2DynamicTree* tree;
+            Visit* visit;
+            bool QueryCallback(int32 proxyId) {
+                const auto* proxy = static_cast<const StaticShapeProxy*>(tree->GetUserData(proxyId));
+                return (*visit)(proxy->fixture, proxy->child);
+            }
+        } walk{staticTree, &visit};
+        staticTree->Query(&walk, box);
+        return;
+    }
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        Visit* visit;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            return (*visit)(proxy->fixture, proxy->childIndex);
+        }
+    } walk{&broadPhase, &visit};
+    broadPhase.Query(&walk, box);
+}
+
+}  // namespace
+
 int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider2D** results, int capacity, uint32_t layerMask,
                                bool hitTriggers) {
     if (results == nullptr || capacity <= 0) return 0;
@@ -734,38 +826,24 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider2D** results, int c
     identity.SetIdentity();
     b2AABB box;
     shape.ComputeAABB(&box, identity, 0);
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-
-    // Straight on the broad-phase, which (unlike b2World::QueryAABB) tells which child of
-    // a chain each proxy is, so the exact test runs on that edge only.
-    struct Query {
-        const PhysicsWorld* world;
-        const b2BroadPhase* broadPhase;
-        const b2Shape* shape;
-        b2Transform xf;
-        Collider2D** results;
-        int capacity;
-        uint32_t mask;
-        bool triggers;
-        int count = 0;
-        bool QueryCallback(int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            const b2Fixture* f = proxy->fixture;
+    // Straight on the trees, which (unlike b2World::QueryAABB) tell which child of a chain
+    // each proxy is, so the exact test runs on that edge only.
+    int count = 0;
+    QueryBox(
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, box,
+        [&](const b2Fixture* f, int32 child) {
             Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return true;
+            if (!Accepts(c, f->IsSensor(), layerMask, hitTriggers)) return true;
             for (int i = 0; i < count; ++i) {
                 if (results[i] == c) return true;
             }
-            if (!b2TestOverlap(shape, 0, f->GetShape(), proxy->childIndex, xf,
-                               f->GetBody()->GetTransform())) {
+            if (!b2TestOverlap(&shape, 0, f->GetShape(), child, identity, f->GetBody()->GetTransform())) {
                 return true;
             }
             results[count++] = c;
             return count < capacity;
-        }
-    } query{this, &broadPhase, &shape, identity, results, capacity, layerMask, hitTriggers};
-    broadPhase.Query(&query, box);
-    return query.count;
+        });
+    return count;
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t layerMask, bool hitTriggers) {
@@ -803,27 +881,18 @@ int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees
 Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, bool hitTriggers) {
     SyncQueued();
     const b2Vec2 p = ToB2(point);
-    struct Query {
-        const PhysicsWorld* world;
-        const b2BroadPhase* broadPhase;
-        b2Vec2 point;
-        uint32_t mask;
-        bool triggers;
-        Collider2D* found = nullptr;
-        bool QueryCallback(int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            const b2Fixture* f = proxy->fixture;
-            Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers) || !f->TestPoint(point)) return true;
-            found = c;
-            return false;
-        }
-    } query{this, &world_->GetContactManager().m_broadPhase, p, layerMask, hitTriggers};
     b2AABB box;
     box.lowerBound = p;
     box.upperBound = p;
-    query.broadPhase->Query(&query, box);
-    return query.found;
+    Collider2D* found = nullptr;
+    QueryBox(*world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, box,
+             [&](const b2Fixture* f, int32 /*child*/) {
+                 Collider2D* c = ColliderOf(f);
+                 if (!Accepts(c, f->IsSensor(), layerMask, hitTriggers) || !f->TestPoint(p)) return true;
+                 found = c;
+                 return false;
+             });
+    return found;
 }
 
 // --- debug ----------------------------------------------------------------------------
