@@ -40,7 +40,7 @@ public:
 
 TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
     PhysicsScene s;
-    s.Ground();
+    s.Ground()->gameObject()->layer = 1;  // a layer of static shapes alone: its own query tree
     auto* zone = s.StaticBox("zone", {0, 2}, {6, 1});
     zone->isTrigger = true;
     auto* counter = zone->gameObject()->AddComponent<TriggerCounter>();
@@ -73,6 +73,8 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
         s.world->OverlapCircleAll({0, 1}, 3.0f, found, 8);
         s.world->Raycast({6, 5}, {0, -1});
         s.world->OverlapBox({7, 0.3f}, {2, 1}, 10.0f);
+        s.world->Raycast({2, 5}, {0, -1}, 10.0f, 1u << 1);
+        s.world->OverlapCircleAll({2, 0}, 1.0f, found, 8, 1u << 1);
     };
     for (int i = 0; i < 300; ++i) frame();
     const int calls = counter->calls;
