@@ -274,6 +274,11 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);
     rb->angularDamping = 2.0f;
+    // A bike standing still (on the start line, past the goal) must still meet the pickups
+    // and traps it stands in: a sleeping body meets nothing static. Nothing on it used to
+    // let it sleep, since the figure hung on joints; now that the figure rides on it, it is
+    // told.
+    rb->canSleep = false;
     GameObject* frame = Child(scene, bike, "Frame", kArt);
     frame->tag = side;
     frame->layer = GameLayers::Rider;

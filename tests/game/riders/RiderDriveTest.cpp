@@ -310,7 +310,9 @@ TEST_F(RaceTest, TheFigureRidesInOnePieceWithTheBikeAndFallsLimpOnDeath) {
     EXPECT_FALSE(r.IsFigureHeld());
     arm = physics->OverlapPoint(forearm(), ragdoll);
     ASSERT_NE(arm, nullptr);
-    EXPECT_EQ(arm->transform(), r.parts.Part(FigurePart::HandFront));  // its own box again
+    // A limb's own box again (the far hand lies just behind the near one).
+    EXPECT_NE(std::find(r.parts.limbColliders.begin(), r.parts.limbColliders.end(), arm),
+              r.parts.limbColliders.end());
     // A ragdoll now: every joint of the figure holds it together.
     for (engine::Transform* part : r.parts.figureParts) {
         if (auto* joint = part->gameObject()->GetComponent<engine::HingeJoint2D>()) {
