@@ -61,6 +61,15 @@ void BM_RaceFrameThreeRoundLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrameThreeRoundLevel);
 
+// A frame of the last level 40 s into the race, with the bots that have joined by then.
+void BM_RaceFrameLastLevel(benchmark::State& state) {
+    Race race(24, 4);
+    engine::Scene& scene = race.world->scene();
+    for (int i = 0; i < 60 * 40; ++i) scene.Frame(1.0f / 60.0f);
+    for (auto _ : state) scene.Frame(0.02f);
+}
+BENCHMARK(BM_RaceFrameLastLevel);
+
 // A full headless race of level 2; reports simulated seconds per wall-clock second.
 void BM_HeadlessRace(benchmark::State& state) {
     double simulated = 0.0;

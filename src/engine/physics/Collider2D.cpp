@@ -109,11 +109,14 @@ void Collider2D::Build() {
 
     Rigidbody2D* target = FindAttachTarget();
     b2Body* body = target != nullptr ? target->EnsureBody() : nullptr;
+    // A carried body's colliders are fixtures of its carrier's body.
+    Rigidbody2D* host = target != nullptr ? target->Host() : nullptr;
+    if (body != nullptr && host != target) body = host->EnsureBody();
     Vector2 framePosition;
     float frameDegrees = 0.0f;
     if (body != nullptr) {
         attached_ = target;
-        if (target->isTeleportPending_) target->ApplyPendingTeleport();
+        if (host->isTeleportPending_) host->ApplyPendingTeleport();
         framePosition = FromB2(body->GetPosition());
         frameDegrees = body->GetAngle() * Mathf::Rad2Deg;
     } else {
@@ -143,7 +146,7 @@ void Collider2D::Build() {
     b2FixtureDef def;
     def.friction = friction;
     def.restitution = bounciness;
-    def.density = density;
+    def.density = EffectiveDensity();
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     buildBody_ = body;
@@ -159,6 +162,11 @@ void Collider2D::Build() {
     appliedDensity_ = density;
     appliedFilterVersion_ = world_->filterVersion_;
     RememberShapeSettings();
+    if (staticBody_ != nullptr) {
+        world_->AddStaticShapes(this);
+    } else if (!fixtures_.empty()) {
+        world_->CountMoving(this, appliedLayer_);
+    }
     if (attached_ != nullptr) attached_->ApplyMass();
     // Fields set right after the build still reach queries before the next step.
     world_->QueueSync(this);
@@ -171,8 +179,15 @@ void Collider2D::AddShape(const b2Shape& shape) {
     buildDef_->shape = nullptr;
 }
 
+float Collider2D::EffectiveDensity() const {
+    // A carried body's weight is put on its carrier whole, where it was picked up.
+    return attached_ != nullptr && attached_->isCarried() ? 0.0f : density;
+}
+
 void Collider2D::Teardown() {
     if (world_ == nullptr) return;
+    world_->RemoveStaticShapes(this);
+    world_->CountMoving(this, -1);
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     if (staticBody_ != nullptr) {
@@ -184,6 +199,7 @@ void Collider2D::Teardown() {
 }
 
 void Collider2D::DetachFromBody() {
+    if (world_ != nullptr) world_->CountMoving(this, -1);
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     attached_ = nullptr;
@@ -215,9 +231,11 @@ void Collider2D::SyncToBox2D() {
             Vector2 framePosition;
             float frameDegrees = 0.0f;
             if (desired != nullptr) {
-                if (desired->isTeleportPending_) desired->ApplyPendingTeleport();
-                framePosition = FromB2(desired->body_->GetPosition());
-                frameDegrees = desired->body_->GetAngle() * Mathf::Rad2Deg;
+                Rigidbody2D* host = desired->Host();
+                if (host->isTeleportPending_) host->ApplyPendingTeleport();
+                if (host->body_ == nullptr) return;
+                framePosition = FromB2(host->body_->GetPosition());
+                frameDegrees = host->body_->GetAngle() * Mathf::Rad2Deg;
             } else {
                 framePosition = transform()->position().xy();
                 frameDegrees = transform()->rotation();
@@ -230,8 +248,11 @@ void Collider2D::SyncToBox2D() {
                 const b2Vec2 p = ToB2(framePosition);
                 const float angle = frameDegrees * Mathf::Deg2Rad;
                 const b2Vec2& now = staticBody_->GetPosition();
-                if (now.x != p.x || now.y != p.y || staticBody_->GetAngle() != angle)
+                if (now.x != p.x || now.y != p.y || staticBody_->GetAngle() != angle) {
                     staticBody_->SetTransform(p, angle);
+                    world_->RemoveStaticShapes(this);
+                    world_->AddStaticShapes(this);
+                }
             }
         }
     }
@@ -248,6 +269,7 @@ void Collider2D::SyncToBox2D() {
     if (layer != appliedLayer_ || appliedFilterVersion_ != world_->filterVersion_) {
         appliedLayer_ = layer;
         appliedFilterVersion_ = world_->filterVersion_;
+        if (movingLayer_ >= 0) world_->CountMoving(this, layer);
         for (b2Fixture* f : fixtures_) f->Refilter();
     }
     const bool frictionChanged = friction != appliedFriction_;
@@ -271,7 +293,7 @@ void Collider2D::SyncToBox2D() {
     }
     if (density != appliedDensity_) {
         appliedDensity_ = density;
-        for (b2Fixture* f : fixtures_) f->SetDensity(density);
+        for (b2Fixture* f : fixtures_) f->SetDensity(EffectiveDensity());
         if (attached_ != nullptr && staticBody_ == nullptr) attached_->ApplyMass();
     }
 }

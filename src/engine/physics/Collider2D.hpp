@@ -21,8 +21,16 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody2D;
 
+// One child of a static collider's fixture, as the world's tree of static shapes holds it.
+struct StaticShapeProxy {
+    b2Fixture* fixture = nullptr;
+    int32_t child = 0;
+    int32_t id = -1;
+};
+
 // Base of every shape. A collider rides on the nearest Rigidbody2D at or above its object,
-// placed by its object's pose relative to that body's object, scale included. With no
+// placed by its object's pose relative to that body's object, scale included (on a carried
+// body, its fixtures are its carrier's: see Rigidbody2D::SetCarrier). With no
 // body above, it lives on a static body of its own at its object's pose (moving the
 // transform moves it). Its fixtures exist while the component is active and enabled.
 // Its layer is its object's `layer`.
@@ -97,6 +105,7 @@ private:
     // Dropped by a body that goes away; rebuilt on the next sync if still wanted.
     void DetachFromBody();
     b2Body* hostBody() const;
+    float EffectiveDensity() const;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* attached_ = nullptr;
@@ -111,6 +120,10 @@ private:
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
     std::vector<int> pairIds_;
+    // On a static body of its own, each fixture child is also in the world's tree of
+    // static shapes; otherwise the layer it is counted on among the moving ones (-1: not).
+    std::vector<StaticShapeProxy> staticProxies_;
+    int movingLayer_ = -1;
 
     bool isWanted_ = false;  // active and enabled: should have fixtures
     bool isRegistered_ = false;

@@ -68,20 +68,31 @@ void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void HingeJoint2D::TryMake() {
+    isWithinOneCarrier_ = false;
     if (joint_ != nullptr || world_ == nullptr || !isActiveAndEnabled() || isConnectedLost_) return;
     b2World& w = *world_->world_;
     if (w.IsLocked()) return;
     Rigidbody2D* own = GetComponent<Rigidbody2D>();
     if (own == nullptr || own == connected_) return;
-    b2Body* bodyB = own->EnsureBody();
+    if (own->EnsureBody() == nullptr) return;
+    // Carried bodies are joined through their carriers; a joint from a carrier to itself
+    // would hold nothing.
+    Rigidbody2D* ownHost = own->Host();
+    b2Body* bodyB = ownHost->EnsureBody();
     if (bodyB == nullptr || !bodyB->IsEnabled()) return;
     b2Body* bodyA = world_->groundBody_;
     if (connected_ != nullptr) {
-        bodyA = connected_->EnsureBody();
+        if (connected_->EnsureBody() == nullptr) return;
+        Rigidbody2D* connectedHost = connected_->Host();
+        if (connectedHost == ownHost) {
+            isWithinOneCarrier_ = true;
+            return;
+        }
+        bodyA = connectedHost->EnsureBody();
         if (bodyA == nullptr || !bodyA->IsEnabled()) return;
-        if (connected_->isTeleportPending_) connected_->ApplyPendingTeleport();
+        if (connectedHost->isTeleportPending_) connectedHost->ApplyPendingTeleport();
     }
-    if (own->isTeleportPending_) own->ApplyPendingTeleport();
+    if (ownHost->isTeleportPending_) ownHost->ApplyPendingTeleport();
 
     const Vector2 worldAnchor = transform()->TransformPoint(anchor).xy();
     if (autoConfigureConnectedAnchor) {
@@ -123,7 +134,8 @@ void HingeJoint2D::Drop() {
 void HingeJoint2D::SyncToBox2D() {
     if (world_ == nullptr) return;
     if (joint_ == nullptr) {
-        if (isActiveAndEnabled() && GetComponent<Rigidbody2D>() == nullptr && !hasWarned_) {
+        if (isWithinOneCarrier_) return;
+        if (!hasWarned_ && isActiveAndEnabled() && GetComponent<Rigidbody2D>() == nullptr) {
             hasWarned_ = true;
             Log::Warning("HingeJoint2D on '" + name() + "' needs a Rigidbody2D on the same object");
         }

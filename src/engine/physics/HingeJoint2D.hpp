@@ -11,7 +11,8 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 // A revolute joint from the Rigidbody2D on this object to `connectedBody` (or to the world
-// when that is null). The Box2D joint exists while this component is active and enabled
+// when that is null; a carried body is joined through its carrier, see
+// Rigidbody2D::SetCarrier). The Box2D joint exists while this component is active and enabled
 // and both bodies are in the simulation; it is made again (anchors and reference angle
 // taken afresh) whenever that becomes true again. A hinge whose connected body was
 // destroyed stays off until SetConnectedBody is called.
@@ -69,6 +70,9 @@ private:
     b2RevoluteJoint* joint_ = nullptr;
     bool isRegistered_ = false;
     bool isConnectedLost_ = false;
+    // Both ends ride on one carrier: nothing to make until a body is picked up or let go,
+    // which tries every hinge again.
+    bool isWithinOneCarrier_ = false;
     bool hasWarned_ = false;
 
     struct Applied {

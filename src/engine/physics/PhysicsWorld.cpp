@@ -37,7 +37,8 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 
 PhysicsWorld::PhysicsWorld()
     : recorder_(std::make_unique<ContactRecorder>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      staticTree_(std::make_unique<b2DynamicTree>()) {
     world_->SetContactListener(recorder_.get());
     world_->SetContactFilter(recorder_.get());
     b2BodyDef ground;
@@ -196,12 +197,61 @@ void PhysicsWorld::UnregisterCollider(Collider2D* collider) {
 
 void PhysicsWorld::RegisterHinge(HingeJoint2D* hinge) { hinges_.push_back(hinge); }
 
+void PhysicsWorld::AddStaticShapes(Collider2D* collider) {
+    RemoveStaticShapes(collider);
+    if (collider->staticBody_ == nullptr) return;
+    size_t count = 0;
+    for (const b2Fixture* f : collider->fixtures_)
+        count += static_cast<size_t>(f->GetShape()->GetChildCount());
+    // Sized before any proxy points into it.
+    collider->staticProxies_.resize(count);
+    const b2Transform& xf = collider->staticBody_->GetTransform();
+    size_t k = 0;
+    for (b2Fixture* f : collider->fixtures_) {
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            StaticShapeProxy& proxy = collider->staticProxies_[k++];
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, child);
+            proxy.fixture = f;
+            proxy.child = child;
+            proxy.id = staticTree_->CreateProxy(box, &proxy);
+        }
+    }
+}
+
+void PhysicsWorld::RemoveStaticShapes(Collider2D* collider) {
+    for (const StaticShapeProxy& proxy : collider->staticProxies_) {
+        if (proxy.id >= 0) staticTree_->DestroyProxy(proxy.id);
+    }
+    collider->staticProxies_.clear();
+}
+
+void PhysicsWorld::CountMoving(Collider2D* collider, int layer) {
+    auto add = [this](int l, int delta) {
+        if (l < 0 || l >= kLayerCount) return;
+        int& n = movingColliders_[static_cast<size_t>(l)];
+        n += delta;
+        if (n > 0) {
+            movingLayers_ |= 1u << l;
+        } else {
+            movingLayers_ &= ~(1u << l);
+        }
+    };
+    add(collider->movingLayer_, -1);
+    collider->movingLayer_ = layer;
+    add(layer, 1);
+}
+
 void PhysicsWorld::UnregisterHinge(HingeJoint2D* hinge) { EraseValue(hinges_, hinge); }
 
 void PhysicsWorld::OnBodyLeaving(Rigidbody2D* body) {
+    // Joints of the bodies it carries hang on its Box2D body too.
+    auto through = [body](const Rigidbody2D* rb) {
+        return rb != nullptr && (rb == body || rb->carrier_ == body);
+    };
     for (size_t i = 0; i < hinges_.size(); ++i) {
         HingeJoint2D* h = hinges_[i];
-        if (h->joint_ != nullptr && (h->ownBody_ == body || h->connected_ == body)) h->Drop();
+        if (h->joint_ != nullptr && (through(h->ownBody_) || through(h->connected_))) h->Drop();
     }
 }
 
@@ -231,10 +281,23 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody2D* body) {
 // --- stepping -------------------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
-    // Nothing here calls game code, so the lists cannot change under the loops.
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncToBox2D();
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncToBox2D();
-    for (size_t i = 0; i < hinges_.size(); ++i) hinges_[i]->SyncToBox2D();
+    // Nothing here calls game code, so the lists cannot change under the loops. What is out
+    // of the simulation (most of a race's pools) is passed over: a body catches up when it
+    // returns, a collider and a hinge are built from their fields when they are made.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        if (rb->body_ == nullptr) continue;
+        if (!rb->body_->IsEnabled() && rb->carrier_ == nullptr && !rb->isTeleportPending_) continue;
+        rb->SyncToBox2D();
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i]->isWanted_) colliders_[i]->SyncToBox2D();
+    }
+    for (size_t i = 0; i < hinges_.size(); ++i) {
+        HingeJoint2D* h = hinges_[i];
+        if (h->joint_ == nullptr && (h->isWithinOneCarrier_ || !h->isActiveAndEnabled())) continue;
+        h->SyncToBox2D();
+    }
 }
 
 void PhysicsWorld::SyncTransforms() { Sync(); }
@@ -614,6 +677,51 @@ RaycastHit2D MakeHit(Collider2D* collider, const b2Vec2& point, const b2Vec2& no
     return hit;
 }
 
+// Box2D's own ray cast runs the exact test on every fixture the ray's box meets and only
+// then asks whether the hit counts; a probe looking for the track through a rider's own
+// bike and figure would test every shape of it. This walks the broad-phase itself (or,
+// given one, the tree of static shapes alone) and skips what the mask or the trigger rule
+// leaves out before the test. Otherwise it is b2World::RayCast: `report` returns -1 to
+// ignore a hit, 0 to stop, or the fraction to clip the ray to.
+template <class Accept, class Report>
+void CastRay(const b2World& world, const b2DynamicTree* staticTree, const b2Vec2& p1, const b2Vec2& p2,
+             Accept&& accept, Report&& report) {
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    auto test = [&](const b2RayCastInput& in, b2Fixture* fixture, int32 child) {
+        if (!accept(fixture)) return -1.0f;
+        b2RayCastOutput output;
+        if (!fixture->RayCast(&output, in, child)) return in.maxFraction;
+        const float fraction = output.fraction;
+        const b2Vec2 point = (1.0f - fraction) * in.p1 + fraction * in.p2;
+        return report(fixture, point, output.normal, fraction);
+    };
+    if (staticTree != nullptr) {
+        struct Walk {
+            const b2DynamicTree* tree;
+            decltype(test)* run;
+            float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+                const auto* proxy = static_cast<const StaticShapeProxy*>(tree->GetUserData(proxyId));
+                return (*run)(in, proxy->fixture, proxy->child);
+            }
+        } walk{staticTree, &test};
+        staticTree->RayCast(&walk, input);
+        return;
+    }
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        decltype(test)* run;
+        float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            return (*run)(in, proxy->fixture, proxy->childIndex);
+        }
+    } walk{&broadPhase, &test};
+    broadPhase.RayCast(&walk, input);
+}
+
 }  // namespace
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
@@ -626,29 +734,22 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     const b2Vec2 p2 = ToB2(origin + direction * (reach / length));
     if ((p2 - p1).LengthSquared() <= 0.0f) return {};
 
-    struct Nearest final : b2RayCastCallback {
-        const PhysicsWorld* world = nullptr;
-        uint32_t mask = 0;
-        bool triggers = true;
-        b2Fixture* fixture = nullptr;
-        b2Vec2 point{0.0f, 0.0f};
-        b2Vec2 normal{0.0f, 0.0f};
-        float fraction = 1.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            if (!world->Accepts(ColliderOf(f), f->IsSensor(), mask, triggers)) return -1.0f;
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point{0.0f, 0.0f};
+    b2Vec2 normal{0.0f, 0.0f};
+    float fraction = 1.0f;
+    CastRay(
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, p1, p2,
+        [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
+        [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             fixture = f;
             point = p;
             normal = n;
             fraction = fr;
             return fr;  // clip: only nearer hits are reported from here on
-        }
-    } cb;
-    cb.world = this;
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    world_->RayCast(&cb, p1, p2);
-    if (cb.fixture == nullptr) return {};
-    return MakeHit(ColliderOf(cb.fixture), cb.point, cb.normal, cb.fraction, reach);
+        });
+    if (fixture == nullptr) return {};
+    return MakeHit(ColliderOf(fixture), point, normal, fraction, reach);
 }
 
 int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, RaycastHit2D* results,
@@ -663,31 +764,20 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
     if ((p2 - p1).LengthSquared() <= 0.0f) return 0;
 
     rayHits_.clear();
-    struct Every final : b2RayCastCallback {
-        const PhysicsWorld* world = nullptr;
-        std::vector<RaycastHit2D>* hits = nullptr;
-        uint32_t mask = 0;
-        bool triggers = true;
-        float reach = 0.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+    CastRay(
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, p1, p2,
+        [&](const b2Fixture* f) { return Accepts(ColliderOf(f), f->IsSensor(), layerMask, hitTriggers); },
+        [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) {
             Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return -1.0f;
             // One hit per collider: chains and split polygons report several.
-            for (RaycastHit2D& h : *hits) {
+            for (RaycastHit2D& h : rayHits_) {
                 if (h.collider != c) continue;
                 if (fr < h.fraction) h = MakeHit(c, p, n, fr, reach);
                 return 1.0f;
             }
-            hits->push_back(MakeHit(c, p, n, fr, reach));
+            rayHits_.push_back(MakeHit(c, p, n, fr, reach));
             return 1.0f;
-        }
-    } cb;
-    cb.world = this;
-    cb.hits = &rayHits_;
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    cb.reach = reach;
-    world_->RayCast(&cb, p1, p2);
+        });
     std::sort(rayHits_.begin(), rayHits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return a.collider->serial_ < b.collider->serial_;
@@ -697,6 +787,38 @@ int PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, 
     return count;
 }
 
+namespace {
+
+// Calls visit(fixture, child) for every shape whose box meets `box`, on the broad-phase or,
+// given one, the tree of static shapes alone, until it returns false.
+template <class Visit>
+void QueryBox(const b2World& world, const b2DynamicTree* staticTree, const b2AABB& box, Visit&& visit) {
+    if (staticTree != nullptr) {
+        struct Walk {
+            const b2DynamicTree* tree;
+            Visit* visit;
+            bool QueryCallback(int32 proxyId) {
+                const auto* proxy = static_cast<const StaticShapeProxy*>(tree->GetUserData(proxyId));
+                return (*visit)(proxy->fixture, proxy->child);
+            }
+        } walk{staticTree, &visit};
+        staticTree->Query(&walk, box);
+        return;
+    }
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        Visit* visit;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            return (*visit)(proxy->fixture, proxy->childIndex);
+        }
+    } walk{&broadPhase, &visit};
+    broadPhase.Query(&walk, box);
+}
+
+}  // namespace
+
 int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider2D** results, int capacity, uint32_t layerMask,
                                bool hitTriggers) {
     if (results == nullptr || capacity <= 0) return 0;
@@ -704,38 +826,24 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider2D** results, int c
     identity.SetIdentity();
     b2AABB box;
     shape.ComputeAABB(&box, identity, 0);
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-
-    // Straight on the broad-phase, which (unlike b2World::QueryAABB) tells which child of
-    // a chain each proxy is, so the exact test runs on that edge only.
-    struct Query {
-        const PhysicsWorld* world;
-        const b2BroadPhase* broadPhase;
-        const b2Shape* shape;
-        b2Transform xf;
-        Collider2D** results;
-        int capacity;
-        uint32_t mask;
-        bool triggers;
-        int count = 0;
-        bool QueryCallback(int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            const b2Fixture* f = proxy->fixture;
+    // Straight on the trees, which (unlike b2World::QueryAABB) tell which child of a chain
+    // each proxy is, so the exact test runs on that edge only.
+    int count = 0;
+    QueryBox(
+        *world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, box,
+        [&](const b2Fixture* f, int32 child) {
             Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers)) return true;
+            if (!Accepts(c, f->IsSensor(), layerMask, hitTriggers)) return true;
             for (int i = 0; i < count; ++i) {
                 if (results[i] == c) return true;
             }
-            if (!b2TestOverlap(shape, 0, f->GetShape(), proxy->childIndex, xf,
-                               f->GetBody()->GetTransform())) {
+            if (!b2TestOverlap(&shape, 0, f->GetShape(), child, identity, f->GetBody()->GetTransform())) {
                 return true;
             }
             results[count++] = c;
             return count < capacity;
-        }
-    } query{this, &broadPhase, &shape, identity, results, capacity, layerMask, hitTriggers};
-    broadPhase.Query(&query, box);
-    return query.count;
+        });
+    return count;
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, uint32_t layerMask, bool hitTriggers) {
@@ -773,27 +881,18 @@ int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees
 Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, uint32_t layerMask, bool hitTriggers) {
     SyncQueued();
     const b2Vec2 p = ToB2(point);
-    struct Query {
-        const PhysicsWorld* world;
-        const b2BroadPhase* broadPhase;
-        b2Vec2 point;
-        uint32_t mask;
-        bool triggers;
-        Collider2D* found = nullptr;
-        bool QueryCallback(int32 proxyId) {
-            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            const b2Fixture* f = proxy->fixture;
-            Collider2D* c = ColliderOf(f);
-            if (!world->Accepts(c, f->IsSensor(), mask, triggers) || !f->TestPoint(point)) return true;
-            found = c;
-            return false;
-        }
-    } query{this, &world_->GetContactManager().m_broadPhase, p, layerMask, hitTriggers};
     b2AABB box;
     box.lowerBound = p;
     box.upperBound = p;
-    query.broadPhase->Query(&query, box);
-    return query.found;
+    Collider2D* found = nullptr;
+    QueryBox(*world_, IsStaticOnly(layerMask) ? staticTree_.get() : nullptr, box,
+             [&](const b2Fixture* f, int32 /*child*/) {
+                 Collider2D* c = ColliderOf(f);
+                 if (!Accepts(c, f->IsSensor(), layerMask, hitTriggers) || !f->TestPoint(p)) return true;
+                 found = c;
+                 return false;
+             });
+    return found;
 }
 
 // --- debug ----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 class b2Body;
 class b2Contact;
+class b2DynamicTree;
 class b2Shape;
 class b2World;
 
@@ -207,6 +208,15 @@ private:
         ResolveBatch(batch);
     }
 
+    // The tree of static shapes and the count of moving colliders per layer: a query whose
+    // layers hold no moving collider (the track) searches only the static shapes, which
+    // the broad-phase would have it look for among every rider's.
+    void AddStaticShapes(Collider2D* collider);
+    void RemoveStaticShapes(Collider2D* collider);
+    // Counts the collider on `layer` (-1: on none) instead of where it was counted.
+    void CountMoving(Collider2D* collider, int layer);
+    bool IsStaticOnly(uint32_t layerMask) const { return (layerMask & movingLayers_) == 0; }
+
     // Query helpers.
     bool Accepts(const Collider2D* collider, bool isSensor, uint32_t layerMask, bool hitTriggers) const;
     // The shape is posed in world space already.
@@ -215,6 +225,9 @@ private:
 
     std::unique_ptr<ContactRecorder> recorder_;
     std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2DynamicTree> staticTree_;
+    std::array<int, kLayerCount> movingColliders_{};
+    uint32_t movingLayers_ = 0;
     b2Body* groundBody_ = nullptr;
     Scene* scene_ = nullptr;
 

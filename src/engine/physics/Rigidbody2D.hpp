@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Transform.hpp"
@@ -85,6 +86,23 @@ public:
     void MovePosition(Vector2 position) { SetPosition(position); }
     void MoveRotation(float degrees) { SetRotation(degrees); }
 
+    // --- riding on another body ---------------------------------------------------------
+    // Carried by `carrier` (null lets go), this body becomes a rigid part of it, as if
+    // welded where it stands, at none of a simulated body's cost: it leaves the
+    // simulation, its colliders become fixtures of the carrier's body, its mass joins the
+    // carrier's, its hinges join the carrier's body instead (one that would join the
+    // carrier to itself is not made), and after every step its transform is posed from
+    // the carrier's. Its pose, velocity and awake state read as those of its place on the
+    // carrier, and forces given to it push the carrier there; setting its position,
+    // rotation or velocity does nothing. Moving its transform carries it at the new place.
+    // Let go, it is back in the simulation where it was carried, moving as that point of
+    // the carrier did, with its hinges made afresh there. A body that carries others
+    // cannot be carried; a body carried by a carried one rides on that one's carrier. A
+    // carrier that goes away lets go of what it carried first.
+    void SetCarrier(Rigidbody2D* carrier);
+    Rigidbody2D* carrier() const { return carrier_; }
+    bool isCarried() const { return carrier_ != nullptr; }
+
     bool IsAwake() const;
     bool IsSleeping() const { return !IsAwake(); }
     void WakeUp();
@@ -120,6 +138,21 @@ private:
     void WriteBackPose();
     void WriteTransform();
     int HierarchyDepth() const;
+    // The body that simulates this one: its carrier, or itself.
+    Rigidbody2D* Host() { return carrier_ != nullptr ? carrier_ : this; }
+    const Rigidbody2D* Host() const { return carrier_ != nullptr ? carrier_ : this; }
+    b2Body* HostBody() const { return Host()->body_; }
+    // Where a carried body is now: its carrier's pose composed with its place on it.
+    void CarriedPose(Vector2& position, float& radians) const;
+    void RefreshCarryPlace();
+    // A carried body's centre of mass in its carrier's frame.
+    Vector2 CarriedCentreOnHost() const;
+    void PickUp(Rigidbody2D* carrier);
+    void LetGo();
+    // Poses the transforms of the carried bodies from this body's pose now.
+    void WriteCarried();
+    void MoveCollidersToHost();
+    void LetGoOfAll();
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
@@ -139,6 +172,18 @@ private:
     bool isFollowPending_ = false;
     bool wasAwakeBeforeStep_ = false;
     bool isSyncQueued_ = false;
+
+    // Carrying: who carries this body, and what this one carries. Its place on the
+    // carrier is in the carrier's frame; its mass, centre (own frame) and inertia about
+    // that centre are taken when it is picked up.
+    Rigidbody2D* carrier_ = nullptr;
+    std::vector<Rigidbody2D*> carried_;
+    Vector2 carryPosition_;
+    float carryRadians_ = 0.0f;
+    bool isCarryPlaceStale_ = false;
+    float carriedMass_ = 0.0f;
+    Vector2 carriedCentre_;
+    float carriedInertia_ = 0.0f;
 
     struct Applied {
         float gravityScale = 1.0f;

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/combat/RiderTags.hpp"
 #include "game/riders/BikeControllerAbstract.hpp"
 
 namespace game {
@@ -76,7 +77,9 @@ void LaserGun::Update() {
             if (obj->CompareTag("Ground")) {
                 groundDistance = std::min(groundDistance, hit.distance);
             } else if (parent != nullptr && hit.distance <= groundDistance &&
-                       obj->CompareTag(parent->target)) {
+                       (obj->CompareTag(parent->target) || RiderTags::IsBody(obj->tag, parent->target))) {
+                // The torso burns as well as the bike and limbs: a beam at chest height
+                // passes between a seated rider's arms and legs.
                 if (auto* rider = obj->GetComponentInParent<BikeControllerAbstract>()) {
                     rider->OnDamaged(this, obj, baseDamage, false, true, false);
                 }

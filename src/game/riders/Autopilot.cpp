@@ -61,11 +61,10 @@ void Autopilot::Hold(engine::ActionId action, bool held) {
 namespace {
 
 // When a jump's climb over the ground it left is above `h` (rising, falling); false when it
-// never is. The climb is the jump's kick, less what the figure's weight takes back in the
-// first steps, against the bike's own gravity (a jump lightens it to 0.6): measured on the
-// flat, it lands within a few hundredths of a second of this.
+// never is. The climb is the jump's kick (the figure rides on the bike, so none of it is
+// lost) against the bike's own gravity (a jump lightens it to 0.6).
 bool TimesAbove(float h, float jumpPower, float gravity, float& rise, float& fall) {
-    const float kick = 0.85f * jumpPower;
+    const float kick = jumpPower;
     const float d = kick * kick - 2.0f * gravity * h;
     if (d <= 0.0f || gravity <= 0.0f) return false;
     rise = (kick - std::sqrt(d)) / gravity;

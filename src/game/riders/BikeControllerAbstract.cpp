@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/physics/Collider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -60,7 +61,6 @@ void BikeControllerAbstract::Init() {
     for (engine::HingeJoint2D* mount : weaponHolder) {
         if (mount != nullptr) mount->SetEnabled(false);
     }
-    attachedParts = parts.holds;
     weldedBodies.clear();
     for (engine::Transform* t : {parts.handle, parts.weaponHolders[0], parts.weaponHolders[1]}) {
         if (t == nullptr) continue;
@@ -118,30 +118,17 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
     rb->freezeRotation = true;
     rb->angularDamping = rideAngularDamping;
     rb->linearDamping = rideLinearDamping;
-    // A wreck's handle and holders turned with it; they are welded straight again.
-    for (engine::Rigidbody2D* body : weldedBodies) {
-        body->freezeRotation = true;
-        body->SetVelocity({0.0f, 0.0f});
-        body->SetAngularVelocity(0.0f);
-    }
     if (wheelRB != nullptr) {
         wheelRB->SetVelocity({0.0f, 0.0f});
         wheelRB->SetAngularVelocity(0.0f);
     }
-    // A figure that flew off in its last life starts this one at rest on the bike.
-    for (engine::Transform* part : parts.figureParts) {
-        if (auto* body = part->gameObject()->GetComponent<engine::Rigidbody2D>()) {
-            body->SetVelocity({0.0f, 0.0f});
-            body->SetAngularVelocity(0.0f);
-        }
-    }
-
     isFinished = false;
     velocity.x = 0.0f;
     std::fill(canPress.begin(), canPress.end(), true);
-    for (engine::HingeJoint2D* joint : attachedParts) {
-        if (joint != nullptr) joint->SetEnabled(true);
-    }
+    // The handle and holders ride on the bike for good; a figure that flew off in its
+    // last life sits on it again, in the riding pose SetPosition put it back in.
+    for (engine::Rigidbody2D* body : weldedBodies) body->SetCarrier(rb);
+    HoldFigure();
     // Set up again while it holds weapons (a test's rider, a bot sent out anew before the
     // level put its weapons away), it puts them away: left mounted they would hang on its
     // holders, on a carrier that no longer knows them, and never go back to their pool.
@@ -153,11 +140,36 @@ void BikeControllerAbstract::SetUp(Vector3 initPos, const std::string& targetTag
     StopAllSequences();
 }
 
+void BikeControllerAbstract::HoldFigure() {
+    for (engine::Collider2D* limb : parts.limbColliders) {
+        if (limb != nullptr) limb->SetEnabled(false);
+    }
+    for (engine::GameObject* cover : parts.limbCovers) {
+        if (cover != nullptr) cover->SetActive(true);
+    }
+    for (engine::Rigidbody2D* body : figureBodies) body->SetCarrier(rb);
+}
+
+void BikeControllerAbstract::LetGoOfFigure() {
+    for (engine::Rigidbody2D* body : figureBodies) body->SetCarrier(nullptr);
+    for (engine::GameObject* cover : parts.limbCovers) {
+        if (cover != nullptr) cover->SetActive(false);
+    }
+    for (engine::Collider2D* limb : parts.limbColliders) {
+        if (limb != nullptr) limb->SetEnabled(true);
+    }
+}
+
+bool BikeControllerAbstract::IsFigureHeld() const { return stickmanRb != nullptr && stickmanRb->isCarried(); }
+
 void BikeControllerAbstract::Ready() {
     isDead = false;
     isGround = false;
     isActive = true;
-    rb->freezeRotation = false;
+    // The drive sets the bike's angle every step, so the track is not let turn it: a
+    // shove would only be put back, and putting a body back re-sorts all its colliders
+    // (the figure's among them) in the physics world every step.
+    rb->freezeRotation = true;
 }
 
 void BikeControllerAbstract::Active() { gameObject()->SetActive(true); }

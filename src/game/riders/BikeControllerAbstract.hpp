@@ -75,7 +75,6 @@ public:
     engine::Transform* bikeTransform = nullptr;
     // The joint each slot's mounted weapon hangs on, taken from `parts` by Init.
     std::array<engine::HingeJoint2D*, 2> weaponHolder{};
-    std::array<engine::HingeJoint2D*, 2> attachedParts{};
     float throttleValue = 0.0f;
     std::vector<engine::Vector3> defaultPos;
     std::vector<engine::Vector3> defaultRotation;
@@ -216,13 +215,23 @@ protected:
     void PlayEffectAt(int index, engine::Vector3 pos);
     // A wheel rests on a track tagged "Ground", on the flat or on any slope a track has.
     bool IsWheelOnGround() const;
+    // The living rider's figure rides on the bike as one piece with it, in the riding pose
+    // (it costs the physics step nothing); a dead one is let go and falls as a ragdoll.
+    void HoldFigure();
+    void LetGoOfFigure();
+
+public:
+    // Whether the figure is on the bike (from set-up until death).
+    bool IsFigureHeld() const;
+
+protected:
     // Turns the bike, and what is fastened to it, to `degrees` (see the drive).
     void RotateBodyTo(float degrees);
     static void PlayIfPresent(engine::ParticleSystem* ps);
     static void StopIfPresent(engine::ParticleSystem* ps);
 
-    // The bodies a tilt carries along with the bike besides the rear wheel: those welded
-    // to it (handle, weapon holders), and the figure's, which go along while it holds on.
+    // The bodies welded to the bike (handle, weapon holders), which ride on it for good,
+    // and the figure's parts, which ride on it while it is held.
     std::vector<engine::Rigidbody2D*> weldedBodies;
     std::vector<engine::Rigidbody2D*> figureBodies;
     // The bike's damping while ridden (what the builder gave it), and once wrecked: a

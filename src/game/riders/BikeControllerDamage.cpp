@@ -317,13 +317,11 @@ void BikeControllerAbstract::Dead() {
     for (WeaponAbstract* w : weapons) {
         if (w != nullptr) w->Dispose();
     }
-    for (engine::HingeJoint2D* joint : attachedParts) {
-        if (joint != nullptr) joint->SetEnabled(false);
-    }
-    // Nothing keeps the wreck upright any more: the handle and the weapon holders welded
-    // to it turn with it, so a blast sends it tumbling.
-    rb->freezeRotation = false;  // killed before the race started, it was still held straight
-    for (engine::Rigidbody2D* body : weldedBodies) body->freezeRotation = false;
+    // The figure comes off the bike, moving as it rode, and flops at every joint.
+    LetGoOfFigure();
+    // Nothing keeps the wreck upright any more (the handle and the weapon holders ride on
+    // it and turn with it), so a blast sends it tumbling.
+    rb->freezeRotation = false;
     rb->angularDamping = kWreckAngularDamping;
     // Its wheels never dragged (the drive set the speed); a wreck scrapes to a halt.
     rb->linearDamping = kWreckLinearDamping;

@@ -25,31 +25,22 @@ using engine::Seconds;
 using engine::Sequence;
 using engine::Vector2;
 
-// The bike's angle belongs to the code. The handle and the weapon holders welded to the
-// bike never turn by themselves, so they keep its angle whatever the track does: a hard
-// landing may shove the bike askew for a step, and the weld pulls it back.
+// The bike's angle belongs to the code: the track never turns it (its rotation stays
+// frozen while it is ridden), and what is fastened to it (the handle, the weapon holders
+// and the living rider's figure) rides on it as one piece.
 //
-// A tilt the code asks for (a duck, the hit shake) therefore turns the handle and holders,
-// and with them the bike and everything fastened to it (the figure while it holds on),
-// about the wheel left on the ground: a nose-up tilt about the rear axle, a nose-down one
-// about the front axle. Turning about the middle would drive a wheel into the track, and
-// the contact would shove the bike flat and backwards. A bike that the track shoved
-// askew is only put back, on its own: the figure was not shoved with it.
+// A tilt the code asks for (a duck, the hit shake) turns the bike about the wheel left on
+// the ground: a nose-up tilt about the rear axle, a nose-down one about the front axle.
+// Turning about the middle would drive a wheel into the track, and the contact would
+// shove the bike flat and backwards.
 void BikeControllerAbstract::RotateBodyTo(float degrees) {
     // A body's angle as it stands: a teleport its transform holds but the body has not had
-    // yet, on the winding the body has (a figure part that rolled over once is 360 degrees
-    // round, and its hinges count from there; taking it back to the transform's wrapped
-    // angle would wind them up).
+    // yet, on the winding the body has.
     auto angleOf = [](const engine::Rigidbody2D* body) {
         const float wound = body->rotation();
         return wound + Mathf::DeltaAngle(wound, body->transform()->rotation());
     };
-    auto turnTo = [&](engine::Rigidbody2D* body, float angle) {
-        const float now = angleOf(body);
-        body->SetRotation(now + Mathf::DeltaAngle(now, angle));
-    };
-    engine::Rigidbody2D* keeper = weldedBodies.empty() ? rb : weldedBodies.front();
-    const float held = angleOf(keeper);
+    const float held = angleOf(rb);
     const float turn = Mathf::DeltaAngle(held, degrees);
     if (std::fabs(turn) >= 1e-4f) {
         const Vector2 axle = held + turn * 0.5f >= 0.0f ? parts.rearAxle : parts.frontAxle;
@@ -59,31 +50,18 @@ void BikeControllerAbstract::RotateBodyTo(float degrees) {
             const float s = std::sin(a);
             return Vector2{c * v.x - s * v.y, s * v.x + c * v.y};
         };
-        const Vector2 pivot = bikeTransform->position().xy() + rotate(axle, angleOf(rb));
+        const Vector2 pivot = bikeTransform->position().xy() + rotate(axle, held);
         auto carry = [&](engine::Rigidbody2D* body) {
             const float angle = angleOf(body);
             body->SetPosition(pivot + rotate(body->transform()->position().xy() - pivot, turn));
             body->SetRotation(angle + turn);
         };
         carry(rb);
-        for (engine::Rigidbody2D* body : weldedBodies) carry(body);
         if (wheelRB != nullptr) carry(wheelRB);
-        const bool holdsOn = attachedParts[0] != nullptr && attachedParts[0]->isJointActive();
-        if (holdsOn) {
-            for (engine::Rigidbody2D* body : figureBodies) carry(body);
-        }
-        for (engine::Rigidbody2D* body : weldedBodies) turnTo(body, degrees);
     }
-    // Every step, as the handle holds it: the bike itself is never wound round.
+    // Set outright, so the bike itself is never wound round (and the parts welded to it,
+    // which ride on it, never a turn apart from it).
     rb->SetRotation(degrees);
-    // Nor are the parts welded to it. A wreck spins them whole turns round with the bike,
-    // and a teleport into a new life keeps a body's winding: a handle left a turn ahead of
-    // the bike would have its weld wrench the two a full turn apart, step after step
-    // (the bike stood on end and the fight threw it up through the round).
-    for (engine::Rigidbody2D* body : weldedBodies) {
-        const float turns = std::round((body->rotation() - degrees) / 360.0f);
-        if (turns != 0.0f) body->SetRotation(body->rotation() - 360.0f * turns);
-    }
 }
 
 // --- the drive ----------------------------------------------------------------------

@@ -56,6 +56,27 @@ Vector2 Reach(Vector2 a, Vector2 c, float l1, float l2, float sign) {
     return a + u * x + n * (h * sign);
 }
 
+// The smallest convex outline round `points` (counter-clockwise).
+std::vector<Vector2> Hull(std::vector<Vector2> points) {
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0.0f) --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
 // Angle that turns the part's local (0, -1), or (0, 1) for upward parts, toward `to`.
 float DownAngle(Vector2 from, Vector2 to) { return std::atan2(to.x - from.x, -(to.y - from.y)) * 57.29578f; }
 float UpAngle(Vector2 from, Vector2 to) { return std::atan2(-(to.x - from.x), to.y - from.y) * 57.29578f; }
@@ -185,6 +206,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     auto bodyOf = [&](FigurePart p) { return parts[static_cast<size_t>(p)]; };
     auto objectOf = [&](FigurePart p) { return partObjects[static_cast<size_t>(p)]; };
     const float figureScale = tuning.figureMass / 2.5f;
+    size_t limbCount = 0;
     for (size_t i = 0; i < kParts.size(); ++i) {
         const PartSpec& pose = kParts[i];
         const auto which = static_cast<FigurePart>(i);
@@ -208,11 +230,29 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
             auto* limb = part->AddComponent<engine::BoxCollider2D>();
             limb->size = {pose.radius * 2.0f, pose.length};
             limb->offset = {0.0f, upward ? pose.length * 0.5f : -pose.length * 0.5f};
+            if (!upward) named.limbColliders[limbCount++] = limb;
         }
     }
+    // Stand-ins for the limbs while the figure rides: each the outline round the riding
+    // pose's limb boxes of one kind, on the bike (built below, once the bike is there).
+    auto limbOutline = [&](std::initializer_list<FigurePart> which) {
+        std::vector<Vector2> corners;
+        for (FigurePart p : which) {
+            const PartSpec& spec = kParts[static_cast<size_t>(p)];
+            const float a = spec.angle * 0.0174533f;
+            const Vector2 along{std::sin(a), -std::cos(a)};
+            const Vector2 across{-along.y, along.x};
+            for (float t : {0.0f, spec.length}) {
+                for (float side : {-1.0f, 1.0f})
+                    corners.push_back(spec.pivot + along * t + across * (spec.radius * side));
+            }
+        }
+        return Hull(std::move(corners));
+    };
+
     // Joints of the figure: each part hangs from the one it grows out of. While the
-    // rider sits on the bike the limits are tight enough to hold the riding pose
-    // (nothing drags on the track); on death the figure still flops at every joint.
+    // rider lives the figure rides on the bike in one piece and these hold nothing; once
+    // it is let go they make it a ragdoll that flops at every joint.
     using P = FigurePart;
     Hinge(objectOf(P::Head), bodyOf(P::Body), {0.0f, 0.0f}, -20.0f, 20.0f);     // neck
     Hinge(objectOf(P::ArmBack), bodyOf(P::Body), {0.0f, 0.0f}, -25.0f, 25.0f);  // shoulders
@@ -234,12 +274,33 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     bike->layer = GameLayers::Rider;
     Rigidbody2D* rb = Body(bike, tuning.bikeMass);
     rb->angularDamping = 2.0f;
+    // A bike standing still (on the start line, past the goal) must still meet the pickups
+    // and traps it stands in: a sleeping body meets nothing static. Nothing on it used to
+    // let it sleep, since the figure hung on joints; now that the figure rides on it, it is
+    // told.
+    rb->canSleep = false;
     GameObject* frame = Child(scene, bike, "Frame", kArt);
     frame->tag = side;
     frame->layer = GameLayers::Rider;
     auto* chassis = frame->AddComponent<engine::PolygonCollider2D>();
     chassis->points = {{0.15f, 0.32f}, {0.95f, 0.32f}, {1.05f, 0.62f}, {0.25f, 0.7f}, {0.1f, 0.5f}};
     chassis->friction = 0.0f;
+    {
+        using P = FigurePart;
+        const std::vector<Vector2> arms = limbOutline({P::ArmBack, P::HandBack, P::ArmFront, P::HandFront});
+        const std::vector<Vector2> legs = limbOutline({P::LegBack, P::FootBack, P::LegFront, P::FootFront});
+        const char* names[2] = {"ArmsCover", "LegsCover"};
+        for (int i = 0; i < 2; ++i) {
+            GameObject* cover = Child(scene, frame, names[i]);
+            cover->tag = side;
+            cover->layer = GameLayers::Ragdoll;
+            auto* shape = cover->AddComponent<engine::PolygonCollider2D>();
+            shape->points = i == 0 ? arms : legs;
+            shape->friction = 0.0f;
+            named.limbCovers[static_cast<size_t>(i)] = cover;
+            cover->SetActive(false);  // until the rider's set-up seats the figure
+        }
+    }
     // Both wheels carry the bike as circles on its own body: a jointed wheel would
     // sag under the bike's weight at this gravity. Neither drags: the drive sets the
     // speed, and friction would only eat into it.
@@ -290,23 +351,18 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     spinner->body = rb;
     spinner->radius = kWheelRadius;
 
-    // The handle, welded to the bike; the figure holds on to it at the hips and the hand.
+    // The handle, welded to the bike, at the figure's grip.
     GameObject* handle = Child(scene, root, "Handle", kGrip + kArt);
     named.handle = &handle->transform();
-    // The handle and the weapon holders do not turn by themselves: welded to the bike,
-    // they keep its angle whatever the track pushes, and the drive turns them with it.
-    // They have no shape, so they are given a little inertia of their own: once a wreck
-    // lets them turn, they turn with it rather than holding it straight.
+    // The handle and the weapon holders are welded to the bike: the rider's set-up has
+    // them ride on it as part of it (see Rigidbody2D::SetCarrier), so they cost the step
+    // nothing and a mounted weapon hangs on the bike itself. The welds hold them only if
+    // they are ever let go. They have no shape, so they are given a little inertia of
+    // their own.
     Rigidbody2D* handleRB = Body(handle, 0.05f);
     handleRB->freezeRotation = true;
     handleRB->SetInertia(kWeldedInertia);
     Hinge(handle, rb, {0.0f, 0.0f}, 0.0f, 0.0f);
-    const Vector2 hip = kParts[static_cast<size_t>(P::Body)].pivot - kGrip;
-    named.holds[0] = Hinge(handle, bodyOf(P::Body), hip, -15.0f, 15.0f);
-    const PartSpec& hand = kParts[static_cast<size_t>(P::HandFront)];
-    const float a = hand.angle * 3.14159265f / 180.0f;
-    const Vector2 fist = hand.pivot + Vector2{std::sin(a), -std::cos(a)} * hand.length - kGrip;
-    named.holds[1] = Hinge(handle, bodyOf(P::HandFront), fist, 0.0f, 0.0f, false);
 
     // Weapon holders, front (primary) and rear (secondary), welded to the bike; a mounted
     // weapon hangs on the holder's mount.

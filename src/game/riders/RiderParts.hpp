@@ -10,6 +10,7 @@ class GameObject;
 class Transform;
 class HingeJoint2D;
 class SpriteRenderer;
+class Collider2D;
 class ParticleSystem;
 }  // namespace engine
 
@@ -43,8 +44,12 @@ struct RiderParts {
     std::array<engine::Transform*, kFigureParts> figureParts{};
     // What draws each figure part; the skins dress these.
     std::array<engine::SpriteRenderer*, kFigureParts> looks{};
-    // The joints that hold the figure on the bike: the hips on the seat, the hand on the grip.
-    std::array<engine::HingeJoint2D*, 2> holds{};
+    // The colliders of the figure's arms and legs, and the two shapes on the bike that
+    // stand in for them while the figure rides in the riding pose (one for the arms, one
+    // for the legs, each round both sides' limbs): a hit there is a hit on the rider's
+    // side tag either way, and two shapes cost the physics step far less than eight.
+    std::array<engine::Collider2D*, 8> limbColliders{};
+    std::array<engine::GameObject*, 2> limbCovers{};
     // The joint each weapon slot's mounted weapon hangs on (slot 0 front, slot 1 rear).
     std::array<engine::HingeJoint2D*, 2> weaponMounts{};
     // The wheels' axles in the bike body's own frame: a tilt turns about the wheel that

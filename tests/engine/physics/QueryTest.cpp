@@ -268,3 +268,41 @@ TEST(Overlap, DisabledAndInactiveCollidersAreNotFound) {
     ball->GetComponent<CircleCollider2D>()->SetEnabled(false);
     EXPECT_EQ(s.world->OverlapCircle({0, 0}, 0.1f), nullptr);
 }
+
+// Queries on layers that hold only static shapes search those alone; whatever moves onto
+// such a layer, or off it, or whatever static shape moves or goes, is seen at once.
+TEST(Query, LayersOfStaticShapesAloneFollowEveryChange) {
+    PhysicsScene s;
+    s.world->SetGravity({0, 0});
+    BoxCollider2D* wall = s.StaticBox("wall", {0, 0}, {4, 1});
+    wall->gameObject()->layer = 3;
+    Rigidbody2D* ball = s.Ball("ball", {0, 3}, 0.5f);
+    ball->gameObject()->layer = 4;
+    s.Steps(1);
+    const uint32_t mask = 1u << 3;
+    auto down = [&] { return s.world->Raycast({0, 10}, {0, -1}, 20.0f, mask); };
+    ASSERT_TRUE(down());
+    EXPECT_EQ(down().collider, wall);
+    EXPECT_NEAR(down().point.y, 0.5f, 0.02f);
+    EXPECT_EQ(s.world->OverlapPoint({1.5f, 0}, mask), wall);
+    Collider2D* found[4];
+    EXPECT_EQ(s.world->OverlapCircleAll({0, 1}, 1.0f, found, 4, mask), 1);
+
+    ball->gameObject()->layer = 3;  // a moving collider joins the layer
+    s.Steps(1);
+    EXPECT_EQ(down().collider->gameObject(), ball->gameObject());
+    EXPECT_EQ(s.world->OverlapCircleAll({0, 1.5f}, 1.5f, found, 4, mask), 2);
+    ball->gameObject()->layer = 4;  // and leaves it again
+    s.Steps(1);
+    EXPECT_EQ(down().collider, wall);
+
+    wall->transform()->SetPosition({0, -3, 0});  // the static shape moves
+    EXPECT_NEAR(down().point.y, -2.5f, 0.02f);
+    EXPECT_EQ(s.world->OverlapPoint({1.5f, 0}, mask), nullptr);
+    wall->SetEnabled(false);  // and goes
+    EXPECT_FALSE(down());
+    wall->SetEnabled(true);
+    EXPECT_EQ(down().collider, wall);
+    RaycastHit2D hits[4];
+    EXPECT_EQ(s.world->RaycastAll({0, 10}, {0, -1}, 20.0f, hits, 4, mask), 1);
+}

@@ -28,11 +28,19 @@ public:
     }
 };
 
+// Rocks its body to and fro a little every step, as a drive tilts a bike.
+class Tilter : public Component {
+public:
+    Rigidbody2D* body = nullptr;
+    int step = 0;
+    void FixedUpdate() override { body->SetRotation(static_cast<float>(step++ % 20 - 10) * 0.5f); }
+};
+
 }  // namespace
 
 TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
     PhysicsScene s;
-    s.Ground();
+    s.Ground()->gameObject()->layer = 1;  // a layer of static shapes alone: its own query tree
     auto* zone = s.StaticBox("zone", {0, 2}, {6, 1});
     zone->isTrigger = true;
     auto* counter = zone->gameObject()->AddComponent<TriggerCounter>();
@@ -52,6 +60,11 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
         }
         previous = link;
     }
+    // A cart carrying a load, tilted every step.
+    Rigidbody2D* cart = s.BoxBody("cart", {-8, 0.5f}, {2, 1});
+    Rigidbody2D* load = s.BoxBody("load", {-8, 1.5f}, {0.5f, 1});
+    load->SetCarrier(cart);
+    cart->gameObject()->AddComponent<Tilter>()->body = cart;
     RaycastHit2D hits[8];
     Collider2D* found[8];
     auto frame = [&] {
@@ -60,6 +73,8 @@ TEST(StepAllocation, SteadyStepsAndBufferQueriesDoNotAllocate) {
         s.world->OverlapCircleAll({0, 1}, 3.0f, found, 8);
         s.world->Raycast({6, 5}, {0, -1});
         s.world->OverlapBox({7, 0.3f}, {2, 1}, 10.0f);
+        s.world->Raycast({2, 5}, {0, -1}, 10.0f, 1u << 1);
+        s.world->OverlapCircleAll({2, 0}, 1.0f, found, 8, 1u << 1);
     };
     for (int i = 0; i < 300; ++i) frame();
     const int calls = counter->calls;

@@ -67,7 +67,7 @@ TEST(ContentTables, ShippedFilesLoadToTheSameValues) {
         "tuning.json", [](const engine::JsonReader& r) { return ContentLoader::ParseTuning(r); });
     ExpectPins({
         {"gravity", tuning.gravity, 80},
-        {"rider.jumpPower", tuning.rider.jumpPower, 20},
+        {"rider.jumpPower", tuning.rider.jumpPower, 18},
         {"rider.throttleConsumeValue", tuning.rider.throttleConsumeValue, 0.2f},
         {"rider.boosterShieldTime", tuning.rider.boosterShieldTime, 10},
         {"rider.wheelMass", tuning.rider.wheelMass, 0.3f},

@@ -96,10 +96,11 @@ TEST_F(ArenaTest, AKillInRoundZeroBringsOneBotBehindThePlayer) {
     arena->bots[0]->Dead();
     EXPECT_EQ(arena->totalAlive, 2);  // counted when scheduled
     ASSERT_TRUE(fx.StepUntil([&] { return arena->bots.size() == 3u; }, 60 * 5));
+    BotController* spawned = arena->bots.back();
+    // Spawned behind; its catch-up boost may well bring it level within a few seconds.
+    EXPECT_LT(spawned->BodyPosition().x, player().BodyPosition().x);
     fx.StepSeconds(4.0);
     EXPECT_EQ(arena->bots.size(), 3u);
-    BotController* spawned = arena->bots.back();
-    EXPECT_LT(spawned->BodyPosition().x, player().BodyPosition().x);  // spawned behind
     EXPECT_EQ(spawned->currentRound, player().currentRound);
 }
 

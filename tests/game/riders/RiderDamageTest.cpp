@@ -149,7 +149,7 @@ TEST_F(LoneBotTest, AHitLeavingLessThanOneHealthKillsAtOnceWithExactlyNone) {
     bot.OnDamaged(nullptr, nullptr, 5.0f, false, false, false);
     EXPECT_FLOAT_EQ(bot.currentHealth, 0.0f);
     EXPECT_TRUE(bot.isDead);
-    EXPECT_FALSE(bot.attachedParts[0]->isJointActive());
+    EXPECT_FALSE(bot.IsFigureHeld());
     // A dead rider takes no more.
     bot.OnDamaged(nullptr, nullptr, 5.0f, false, false, false);
     EXPECT_FLOAT_EQ(bot.currentHealth, 0.0f);
@@ -515,7 +515,7 @@ TEST_F(LoneBotTest, TheFigureFliesOffAndTheWreckSpinsThenANewLifeRidesUpright) {
     for (engine::Transform* part : bot.parts.figureParts) figure.push_back(part->position().xy());
     const engine::Vector2 seat = bot.BodyPosition().xy();
     bot.OnDamaged(nullptr, nullptr, 1000.0f, false, false, false);
-    for (engine::HingeJoint2D* hold : bot.attachedParts) EXPECT_FALSE(hold->isJointActive());
+    EXPECT_FALSE(bot.IsFigureHeld());
     float turned = 0.0f;
     float start = bot.GetRB()->rotation();
     for (int frame = 0; frame < 60; ++frame) {
@@ -533,9 +533,16 @@ TEST_F(LoneBotTest, TheFigureFliesOffAndTheWreckSpinsThenANewLifeRidesUpright) {
 
     // Set up again, the bike is welded straight: it rides level.
     Fresh(false);
-    for (engine::HingeJoint2D* hold : bot.attachedParts) EXPECT_TRUE(hold->isJointActive());
+    EXPECT_TRUE(bot.IsFigureHeld());
     EXPECT_FLOAT_EQ(bot.GetRB()->rotation(), 0.0f);
     EXPECT_FALSE(bot.firePS->isEmitting());
+    // Back in the riding pose: every part where it sat in the first life, as seen from the bike.
+    fx.StepSeconds(0.2);
+    const engine::Vector2 seatNow = bot.BodyPosition().xy();
+    for (size_t i = 0; i < figure.size(); ++i) {
+        const engine::Vector2 offset = bot.parts.figureParts[i]->position().xy() - seatNow;
+        EXPECT_NEAR(engine::Vector2::Distance(offset, figure[i] - seat), 0.0f, 0.01f) << i;
+    }
 }
 
 TEST_F(DamageTest, ABotsDeathIsReportedOnceWhateverKeepsHittingIt) {

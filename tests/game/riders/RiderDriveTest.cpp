@@ -7,6 +7,7 @@
 #include "engine/core/Mathf.hpp"
 #include "engine/physics/EdgeCollider2D.hpp"
 #include "engine/physics/HingeJoint2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -255,18 +256,76 @@ TEST_F(RaceTest, AFinishedRiderCoastsAndIgnoresGasBrakeAndStatus) {
     EXPECT_EQ(r.burnCount, 5);
 }
 
-TEST_F(RaceTest, HandleJointsLetGoOnDeathAndTheFigureGoesLimp) {
+TEST_F(RaceTest, TheFigureRidesInOnePieceWithTheBikeAndFallsLimpOnDeath) {
     PlayerController& r = p();
-    ASSERT_TRUE(r.attachedParts[0]->isJointActive());
+    ASSERT_TRUE(r.IsFigureHeld());
+    // Where each part sits, seen from the bike.
+    auto seated = [&] {
+        std::vector<engine::Vector2> at;
+        const engine::Transform& bike = *r.GetBody();
+        for (engine::Transform* part : r.parts.figureParts) {
+            at.push_back(bike.InverseTransformPoint(part->position()).xy());
+        }
+        return at;
+    };
+    const std::vector<engine::Vector2> pose = seated();
+    auto expectPose = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<engine::Vector2> now = seated();
+        for (size_t i = 0; i < pose.size(); ++i)
+            EXPECT_NEAR(engine::Vector2::Distance(now[i], pose[i]), 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(Mathf::DeltaAngle(r.GetRB()->rotation(), r.GetStickmanRB()->rotation()),
+                    Mathf::DeltaAngle(r.GetBody()->rotation(), r.parts.Part(FigurePart::Body)->rotation()),
+                    1e-2f);
+    };
+    fx.StepSeconds(0.5);
+    expectPose("riding");
+    r.Jump();
+    fx.StepSeconds(0.3);
+    expectPose("in the air");
+    ASSERT_TRUE(fx.StepUntil([&] { return r.isGround; }, 150));
+    r.Duck();
+    fx.StepSeconds(0.4);
+    EXPECT_GT(r.GetRB()->rotation(), 30.0f);
+    expectPose("ducking");
+    r.ReleaseDuck();
+    fx.StepSeconds(0.5);
+    r.OnKnockBack(true);
+    fx.StepSeconds(0.3);
+    expectPose("knocked back");
+
+    // A limb is hit where it is drawn, as a hit on the rider's side, in life and in death.
+    auto* physics = fx.scene().GetSystem<engine::PhysicsWorld>();
+    auto forearm = [&] {
+        const engine::Transform* hand = r.parts.Part(FigurePart::HandFront);
+        return hand->TransformPoint({0.0f, -0.13f, 0.0f}).xy();
+    };
+    const uint32_t ragdoll = GameLayers::Bit(GameLayers::Ragdoll);
+    engine::Collider2D* arm = physics->OverlapPoint(forearm(), ragdoll);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->gameObject()->tag, "Player");
+
     r.Dead();
     EXPECT_TRUE(r.isDead);
-    EXPECT_FALSE(r.attachedParts[0]->isJointActive());
-    EXPECT_FALSE(r.attachedParts[1]->isJointActive());
+    EXPECT_FALSE(r.IsFigureHeld());
+    arm = physics->OverlapPoint(forearm(), ragdoll);
+    ASSERT_NE(arm, nullptr);
+    // A limb's own box again (the far hand lies just behind the near one).
+    EXPECT_NE(std::find(r.parts.limbColliders.begin(), r.parts.limbColliders.end(), arm),
+              r.parts.limbColliders.end());
+    // A ragdoll now: every joint of the figure holds it together.
+    for (engine::Transform* part : r.parts.figureParts) {
+        if (auto* joint = part->gameObject()->GetComponent<engine::HingeJoint2D>()) {
+            EXPECT_TRUE(joint->isJointActive()) << part->gameObject()->name;
+        }
+    }
     const float bikeY = r.BodyPosition().y;
     fx.StepSeconds(1.5);
-    // The thrown figure has come well away from the bike.
+    // The thrown figure has come well away from the bike, and out of its riding pose.
     const engine::Vector2 torso = r.GetStickmanRB()->position();
     EXPECT_GT((torso - engine::Vector2{r.BodyPosition().x, bikeY}).Magnitude(), 1.5f);
+    const engine::Vector2 head = r.parts.Part(FigurePart::Head)->position().xy();
+    EXPECT_LT(engine::Vector2::Distance(head, torso), 1.0f);  // still in one piece
 }
 
 TEST(PlayerSetUp, AccelerationAndBoostRatioFollowTheSpeedLevel) {
@@ -350,7 +409,7 @@ TEST_F(RaceTest, ADuckTiltsTheBikeItselfAndKeepsItsPace) {
     fx.StepSeconds(0.5);
     const float x0 = r.BodyPosition().x;
     auto torsoToGrip = [&] {
-        return (r.GetStickmanRB()->position() - r.attachedParts[0]->transform()->position().xy()).Magnitude();
+        return (r.GetStickmanRB()->position() - r.parts.handle->position().xy()).Magnitude();
     };
     const float upright = torsoToGrip();
     r.Duck();
