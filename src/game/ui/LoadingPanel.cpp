@@ -40,9 +40,10 @@ void LoadingPanel::Build(engine::UIFactory& ui) {
 
 void LoadingPanel::SetUp() {
     ++openCount;
-    // What the tip says changes nothing in the race, so it draws from the cosmetic generator.
+    // The tip draws from a generator of its own: not even the cosmetic one, whose draws
+    // place the camera's shakes (and so what a race shows) the same for a seed.
     if (!tips.empty()) {
-        tip = "Tip: " + tips[static_cast<size_t>(CosmeticRand().Range(0, static_cast<int>(tips.size())))];
+        tip = "Tip: " + tips[static_cast<size_t>(tipRandom_.Range(0, static_cast<int>(tips.size())))];
         if (tipText != nullptr) tipText->SetPlainText(tip);
     }
     Active();

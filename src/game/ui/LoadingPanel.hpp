@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "game/ui/Panel.hpp"
 
 namespace engine {
@@ -17,7 +18,9 @@ namespace game {
 // part in the back stack: there is nothing for the back key to close while it shows.
 class LoadingPanel : public Panel, public engine::Published<LoadingPanel> {
 public:
-    static constexpr float kShowSeconds = 1.4f;  // real time
+    // Real time. With its close tween it is gone within the second the level takes to be
+    // made behind it, so the race's countdown starts on time.
+    static constexpr float kShowSeconds = 0.8f;
     static constexpr float kDotSeconds = 0.15f;
 
     engine::Label* tipText = nullptr;
@@ -43,6 +46,7 @@ public:
     void Update() override;
 
 private:
+    engine::Random tipRandom_{0x7195};
     float shownFor_ = 0.0f;
     int dots_ = -1;
 };
