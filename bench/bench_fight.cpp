@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ShippedContent.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -32,18 +33,6 @@ constexpr float kStep = 0.02f;
 constexpr int kBots = 5;
 constexpr int kProjectiles = 100;
 
-std::shared_ptr<const game::GameContent> Content() {
-    static std::shared_ptr<const game::GameContent> content = [] {
-        auto loaded = game::ContentLoader::LoadAll(GEARSTORM_SOURCE_CONTENT_DIR);
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().ToString().c_str());
-            std::abort();
-        }
-        return std::make_shared<const game::GameContent>(std::move(loaded).value());
-    }();
-    return content;
-}
-
 struct Fight {
     game::HeadlessGame game;
     engine::Scene& scene;
@@ -51,7 +40,7 @@ struct Fight {
     game::ArenaLevelMap* arena = nullptr;
     int launched = 0;
 
-    Fight() : game(Content(), Options()), scene(game.world().scene()) {
+    Fight() : game(bench_support::ShippedContent(), Options()), scene(game.world().scene()) {
         physics = scene.GetSystem<engine::PhysicsWorld>();
         // Past the countdown, the riders moving.
         for (int i = 0; i < 60 * 6; ++i) scene.Frame(1.0f / 60.0f);

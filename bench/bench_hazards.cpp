@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedContent.hpp"
 #include "engine/content/JsonLoad.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
@@ -40,25 +41,13 @@ constexpr int kCountdownFrames = 60 * 5;
 constexpr float kFirst = 8.0f;    // where the first object stands
 constexpr float kSpacing = 8.0f;  // and the rest, one after the other
 
-std::shared_ptr<const game::GameContent> Content() {
-    static std::shared_ptr<const game::GameContent> content = [] {
-        auto loaded = game::ContentLoader::LoadAll(GEARSTORM_SOURCE_CONTENT_DIR);
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().ToString().c_str());
-            std::abort();
-        }
-        return std::make_shared<const game::GameContent>(std::move(loaded).value());
-    }();
-    return content;
-}
-
 game::ArenaLevelMap* Arena() {
     return dynamic_cast<game::ArenaLevelMap*>(game::GameController::Instance->levelManager->selectedLevelMap);
 }
 
 // One of every kind of track object along the first round.
 void LayTraps(engine::Scene& scene) {
-    const game::GameContent& content = *Content();
+    const game::GameContent& content = *bench_support::ShippedContent();
     const game::LevelData::Round& data = content.levels.levels[kLevel - 1].rounds[0];
     const game::LevelObjectRegistry::Site site{
         scene, Arena()->rounds[0]->gameObject(), data, content, *content.art, (kLevel - 1) / 4};
@@ -90,7 +79,7 @@ struct Race {
     game::HeadlessGame game;
     static inline bool shielded = false;
 
-    Race(bool withTraps, uint64_t seed) : game(Content(), Options(seed)) {
+    Race(bool withTraps, uint64_t seed) : game(bench_support::ShippedContent(), Options(seed)) {
         Line();  // the game starts the level itself
         if (withTraps) LayTraps(game.world().scene());
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();

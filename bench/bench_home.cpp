@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedContent.hpp"
 #include "engine/render/NullRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlRenderer.hpp"
@@ -25,18 +26,6 @@
 
 namespace {
 
-std::shared_ptr<const game::GameContent> Content() {
-    static std::shared_ptr<const game::GameContent> content = [] {
-        auto loaded = game::ContentLoader::LoadAll(GEARSTORM_SOURCE_CONTENT_DIR);
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().ToString().c_str());
-            std::abort();
-        }
-        return std::make_shared<const game::GameContent>(std::move(loaded).value());
-    }();
-    return content;
-}
-
 double ProcessSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -45,7 +34,7 @@ double ProcessSeconds() {
 
 // The game at home, its opening tween over.
 struct Home {
-    game::HeadlessGame game{Content(), {}};
+    game::HeadlessGame game{bench_support::ShippedContent(), {}};
     engine::Scene& scene = game.world().scene();
     explicit Home(engine::Renderer* renderer) {
         game.world().ui().SetRenderer(renderer);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ShippedContent.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -19,18 +20,6 @@
 
 namespace {
 
-std::shared_ptr<const game::GameContent> Content() {
-    static std::shared_ptr<const game::GameContent> content = [] {
-        auto loaded = game::ContentLoader::LoadAll(GEARSTORM_SOURCE_CONTENT_DIR);
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().ToString().c_str());
-            std::abort();
-        }
-        return std::make_shared<const game::GameContent>(std::move(loaded).value());
-    }();
-    return content;
-}
-
 // Level 4 under way on the autopilot, the touch controls up and boost held.
 struct Race {
     game::HeadlessGame game;
@@ -39,7 +28,7 @@ struct Race {
     game::GameUI& hud;
     engine::DrawList list;
     explicit Race(uint64_t seed)
-        : game(Content(), Options(seed)),
+        : game(bench_support::ShippedContent(), Options(seed)),
           scene(game.world().scene()),
           ui(game.world().ui()),
           hud(*game::GameUI::Instance) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ShippedContent.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/app/ContentLoader.hpp"
 #include "game/app/GameWorld.hpp"
@@ -15,22 +16,11 @@
 
 namespace {
 
-std::shared_ptr<const game::GameContent> Content() {
-    static std::shared_ptr<const game::GameContent> content = [] {
-        auto loaded = game::ContentLoader::LoadAll(GEARSTORM_SOURCE_CONTENT_DIR);
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().ToString().c_str());
-            std::abort();
-        }
-        return std::make_shared<const game::GameContent>(std::move(loaded).value());
-    }();
-    return content;
-}
-
 struct Race {
     game::HeadlessGame game;
     game::GameWorld* world;
-    Race(int level, uint64_t seed) : game(Content(), Options(level, seed)), world(&game.world()) {}
+    Race(int level, uint64_t seed)
+        : game(bench_support::ShippedContent(), Options(level, seed)), world(&game.world()) {}
     static game::HeadlessGame::Options Options(int level, uint64_t seed) {
         game::HeadlessGame::Options o;
         o.seed = seed;
