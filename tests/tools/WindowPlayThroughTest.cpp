@@ -124,6 +124,11 @@ protected:
 };
 
 TEST_F(WindowPlayThrough, WithTheKeyboardAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A real window ridden by xdotool runs several times slower under the sanitizer than
+    // its deadlines allow; the same play-through runs headless in that build.
+    GTEST_SKIP() << "real-window play-through is not run under the address sanitizer";
+#endif
     ASSERT_TRUE(WaitFor("level 0 starts", 30.0)) << "a first launch rides the tutorial";
     X({"xdotool", "windowfocus", window});
     const auto ride = [&](const std::string& won) {
@@ -162,6 +167,11 @@ TEST_F(WindowPlayThrough, WithTheKeyboardAlone) {
 }
 
 TEST_F(WindowPlayThrough, WithTheMouseAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A real window ridden by xdotool runs several times slower under the sanitizer than
+    // its deadlines allow; the same play-through runs headless in that build.
+    GTEST_SKIP() << "real-window play-through is not run under the address sanitizer";
+#endif
     ASSERT_TRUE(WaitFor("level 0 starts", 30.0)) << "a first launch rides the tutorial";
     // Pressed on the on-screen BOOST button, slid to JUMP and let go, over and over: a
     // fresh press each time, so one made while the loading screen still covered the race
