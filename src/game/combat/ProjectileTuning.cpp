@@ -19,7 +19,7 @@ enum Extra : unsigned {
     kPoison = 1u << 3,  // poisonShare
 };
 
-struct KindSpec {
+struct KindInfo {
     const char* key;
     const char* name;
     const char* label;
@@ -57,8 +57,8 @@ K WithBounce(K k, float poisonShare = 0.0f) {
 }
 
 // In BulletType order. Speeds below are for the weapons' shipped launch impulses.
-const std::array<KindSpec, kBulletTypeCount>& Specs() {
-    static const std::array<KindSpec, kBulletTypeCount> specs = {{
+const std::array<KindInfo, kBulletTypeCount>& Kinds() {
+    static const std::array<KindInfo, kBulletTypeCount> kinds = {{
         {"bullet", "Bullet", "The submachine gun's bullet",
          "The submachine gun's bullet: it hurts the first rider it meets and is gone.",
          "A bullet that hits nobody is put away after this long", 0,
@@ -93,10 +93,10 @@ const std::array<KindSpec, kBulletTypeCount>& Specs() {
          "How long a dart lasts after it was shot, stuck or not", kBounce | kPoison,
          WithBounce(Body(0.2f, 0.15f, 0.04f, 0.45f, 10.0f, 10), 0.5f)},
     }};
-    return specs;
+    return kinds;
 }
 
-KF MakeKindTable(const KindSpec& s) {
+KF MakeKindTable(const KindInfo& s) {
     const K& d = s.defaults;
     std::vector<KF::Field> rows{
         KF::Number("mass", &K::mass, d.mass, {0.001f, 100.0f}, "kg",
@@ -156,9 +156,9 @@ KF MakeKindTable(const KindSpec& s) {
 
 const std::array<KF, kBulletTypeCount>& KindTables() {
     static const std::array<KF, kBulletTypeCount> tables = {
-        MakeKindTable(Specs()[0]), MakeKindTable(Specs()[1]), MakeKindTable(Specs()[2]),
-        MakeKindTable(Specs()[3]), MakeKindTable(Specs()[4]), MakeKindTable(Specs()[5]),
-        MakeKindTable(Specs()[6]), MakeKindTable(Specs()[7]),
+        MakeKindTable(Kinds()[0]), MakeKindTable(Kinds()[1]), MakeKindTable(Kinds()[2]),
+        MakeKindTable(Kinds()[3]), MakeKindTable(Kinds()[4]), MakeKindTable(Kinds()[5]),
+        MakeKindTable(Kinds()[6]), MakeKindTable(Kinds()[7]),
     };
     return tables;
 }
@@ -205,8 +205,8 @@ const engine::FieldTable<ProjectileKindTuning>& ProjectileTuning::KindFields(Bul
     return KindTables()[static_cast<size_t>(type)];
 }
 
-const char* ProjectileTuning::KindKey(BulletType type) { return Specs()[static_cast<size_t>(type)].key; }
-const char* ProjectileTuning::KindName(BulletType type) { return Specs()[static_cast<size_t>(type)].name; }
+const char* ProjectileTuning::KindKey(BulletType type) { return Kinds()[static_cast<size_t>(type)].key; }
+const char* ProjectileTuning::KindName(BulletType type) { return Kinds()[static_cast<size_t>(type)].name; }
 
 const engine::FieldTable<ProjectileTuning>& ProjectileTuning::Fields() {
     using F = engine::FieldTable<ProjectileTuning>;
@@ -216,7 +216,7 @@ const engine::FieldTable<ProjectileTuning>& ProjectileTuning::Fields() {
             const auto type = static_cast<BulletType>(i);
             // Each kind is read over its own defaults (Read below), so the key is handled there.
             rows.push_back(F::Handled(KindKey(type), "object", "its fields' defaults",
-                                      Specs()[static_cast<size_t>(i)].label, &KindFields(type)));
+                                      Kinds()[static_cast<size_t>(i)].label, &KindFields(type)));
         }
         rows.push_back(F::Object("sentry", &ProjectileTuning::sentry, SentryTuning::Fields(),
                                  "The sentry turret placed on tracks"));

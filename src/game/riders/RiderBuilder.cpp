@@ -33,7 +33,7 @@ namespace {
 // One part of the figure in the riding pose: where its pivot sits (art space, origin
 // at the rear wheel's contact), its angle, its mass, and the limb's length along the
 // part's local -y (+y for the body and head).
-struct PartSpec {
+struct PartPose {
     const char* name;
     Vector2 pivot;
     float angle;
@@ -84,7 +84,7 @@ float UpAngle(Vector2 from, Vector2 to) { return std::atan2(-(to.x - from.x), to
 // The riding pose, in `FigurePart` order: hips on the seat, torso leaning forward, hands
 // on the grip, feet on the peg. Far-side limbs sit a touch behind the near ones and are
 // drawn behind the bike.
-std::array<PartSpec, 10> RidingPose() {
+std::array<PartPose, 10> RidingPose() {
     constexpr float lean = 32.0f * 0.0174533f;
     const Vector2 hip{0.42f, 0.71f};
     const Vector2 grip{1.0f, 0.92f};
@@ -177,7 +177,7 @@ const engine::AudioClip* Clip(const RiderBuilder::Options& o, const std::string&
 
 std::array<RiderBuilder::PosedPart, 10> RiderBuilder::FigurePose() {
     std::array<PosedPart, 10> out;
-    const std::array<PartSpec, 10> parts = ::game::RidingPose();
+    const std::array<PartPose, 10> parts = ::game::RidingPose();
     for (size_t i = 0; i < parts.size(); ++i)
         out[i] = {parts[i].pivot, parts[i].angle, parts[i].sorting, parts[i].isFar};
     return out;
@@ -198,7 +198,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     // The figure.
     GameObject* figure = Child(scene, root, "Figure", kArt);
     figure->tag = side;
-    const std::array<PartSpec, 10> kParts = RidingPose();
+    const std::array<PartPose, 10> kParts = RidingPose();
     RiderParts named;
     named.figure = &figure->transform();
     std::array<Rigidbody2D*, 10> parts{};
@@ -208,7 +208,7 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     const float figureScale = tuning.figureMass / 2.5f;
     size_t limbCount = 0;
     for (size_t i = 0; i < kParts.size(); ++i) {
-        const PartSpec& pose = kParts[i];
+        const PartPose& pose = kParts[i];
         const auto which = static_cast<FigurePart>(i);
         GameObject* part = Child(scene, figure, pose.name, pose.pivot, pose.angle);
         part->layer = GameLayers::Ragdoll;
@@ -238,13 +238,13 @@ GameObject* RiderBuilder::Build(engine::Scene& scene, engine::Transform* parent,
     auto limbOutline = [&](std::initializer_list<FigurePart> which) {
         std::vector<Vector2> corners;
         for (FigurePart p : which) {
-            const PartSpec& spec = kParts[static_cast<size_t>(p)];
-            const float a = spec.angle * 0.0174533f;
+            const PartPose& limb = kParts[static_cast<size_t>(p)];
+            const float a = limb.angle * 0.0174533f;
             const Vector2 along{std::sin(a), -std::cos(a)};
             const Vector2 across{-along.y, along.x};
-            for (float t : {0.0f, spec.length}) {
+            for (float t : {0.0f, limb.length}) {
                 for (float side : {-1.0f, 1.0f})
-                    corners.push_back(spec.pivot + along * t + across * (spec.radius * side));
+                    corners.push_back(limb.pivot + along * t + across * (limb.radius * side));
             }
         }
         return Hull(std::move(corners));
